@@ -1,0 +1,121 @@
+#include "numerology.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace numerology {
+
+using namespace Qt::Literals::StringLiterals;
+
+const Verdict& rootVerdict(int root)
+{
+    static const std::array<Verdict, 10> table{{
+        // Nothing to count (only zeros, or no letters and no digits): no vibration to judge.
+        {u"A total of 0 has no number to judge — use letters or non-zero digits."_s, u"neutral"_s},
+        {u"Leadership & fresh starts — strong for founders and independent ventures."_s,
+         u"favourable"_s},
+        {u"Partnership & harmony — good for collaborations and service."_s, u"favourable"_s},
+        {u"Growth, creativity & communication — excellent for brands and media."_s,
+         u"favourable"_s},
+        {u"Hard work & stability, but slow and effort-heavy — use with care."_s, u"caution"_s},
+        {u"Movement, sales & popularity — one of the best for business & phones."_s,
+         u"favourable"_s},
+        {u"Trust, comfort & customer love — very strong for retail and services."_s,
+         u"favourable"_s},
+        {u"Depth & specialisation — better for research/spiritual work than sales."_s,
+         u"neutral"_s},
+        {u"Ambition & big money, but with obstacles and delays — handle carefully."_s,
+         u"caution"_s},
+        {u"Drive & wide reach — powerful, best paired with service and energy."_s, u"favourable"_s},
+    }};
+    return table[std::size_t(root >= 0 && root <= 9 ? root : 0)];
+}
+
+std::set<int> _friendlySet(qint64 n)
+{
+    const int digit = _b(n);
+    std::set<int> out{digit};
+    const VedicRow* row = vedic(digit);
+    if (!row)
+        return out;
+    QString friendly = row->friendly;
+    friendly.remove(u"(excess)"_s);
+    for (const QString& piece : friendly.split(u',')) {
+        const QString p = piece.trimmed();
+        bool ok = !p.isEmpty() &&
+                  std::all_of(p.begin(), p.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (ok)
+            out.insert(p.toInt());
+    }
+    return out;
+}
+
+double _match(qint64 a, qint64 b)
+{
+    const int c = _b(a);
+    const int d = _b(b);
+    if (c == d)
+        return 1.0;
+    if (_friendlySet(c).count(d) || _friendlySet(d).count(c))
+        return 0.7;
+    const int gap = std::abs(c - d);
+    if (gap == 1 || gap == 2)
+        return 0.3;
+    return 0.15;
+}
+
+int digitSum(const QString& text)
+{
+    int total = 0;
+    for (QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            total += c.unicode() - u'0';
+    }
+    return total;
+}
+
+namespace {
+
+Alignment alignTotal(int total, const std::vector<int>& targets)
+{
+    Alignment out;
+    out.total = total;
+    out.root = reduceNum(total, false);
+    const Verdict& v = rootVerdict(out.root);
+    out.verdict = v.verdict;
+    out.band = v.band;
+    out.aligned = std::find(targets.begin(), targets.end(), out.root) != targets.end();
+    return out;
+}
+
+} // namespace
+
+Alignment alignName(const QString& text, const std::vector<int>& targets)
+{
+    return alignTotal(chaldeanTotal(text) + digitSum(text), targets);
+}
+
+Alignment alignNumber(const QString& text, const std::vector<int>& targets)
+{
+    return alignTotal(digitSum(text), targets);
+}
+
+NameCorrection nameCorrection(const QString& name, const QDate& dob)
+{
+    NameCorrection out;
+    out.driver = birthdayNumber(dob);
+    out.conductor = lifePath(dob);
+    std::set<int> roots = _friendlySet(out.driver);
+    roots.merge(_friendlySet(out.conductor));
+    out.targets.assign(roots.begin(), roots.end());
+    out.chaldeanRoot = chaldeanName(name);
+    out.expressionRoot = expressionNumber(name);
+    out.aligned = roots.count(_b(out.chaldeanRoot)) || roots.count(_b(out.expressionRoot));
+    out.tip =
+        out.aligned
+            ? u"Your name already resonates with your Driver/Conductor — keep it."_s
+            : u"Aim your name Chaldean total to reduce to one of your lucky roots below — a small spelling tweak (double a letter, add an a or h, or swap i and y) can shift it. Confirm with a numerologer before changing legal names."_s;
+    return out;
+}
+
+} // namespace numerology

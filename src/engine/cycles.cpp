@@ -1,0 +1,158 @@
+#include "numerology.h"
+
+#include <cstdlib>
+
+namespace numerology {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const std::array<QString, 9>& cycleTable()
+{
+    static const std::array<QString, 9> table{
+        u"Initiate — start things, take the lead."_s,
+        u"Cooperate — patience, partnerships, details."_s,
+        u"Express — social, creative, communicate."_s,
+        u"Work — organise, build, stay disciplined."_s,
+        u"Change — travel, variety, stay flexible."_s,
+        u"Home — family, responsibility, service."_s,
+        u"Reflect — rest, study, go inward."_s,
+        u"Achieve — money, career, push results."_s,
+        u"Complete — finish, release, give."_s,
+    };
+    return table;
+}
+
+const std::vector<std::pair<int, QString>>& pinnacleTable()
+{
+    static const std::vector<std::pair<int, QString>> table{
+        {1, u"Independence & new beginnings — lead, initiate, stand on your own."_s},
+        {2, u"Relationships & patience — cooperate, build trust, develop sensitivity."_s},
+        {3, u"Creativity & expression — communicate, create, enjoy social life."_s},
+        {4, u"Work & foundations — build systems, discipline, tangible security."_s},
+        {5, u"Change & freedom — travel, variety, adapt and expand."_s},
+        {6, u"Home & responsibility — family, service, love and duty."_s},
+        {7, u"Inner growth & mastery — study, depth, spirituality, expertise."_s},
+        {8, u"Power & achievement — career, money, authority, big results."_s},
+        {9, u"Completion & service — give widely, release, humanitarian reach."_s},
+        {11, u"Inspiration (Master 11) — intuition, spiritual leadership."_s},
+        {22, u"Master building (22) — turn big visions into lasting reality."_s},
+        {33, u"Master teaching (33) — service and healing at scale."_s},
+    };
+    return table;
+}
+
+const std::array<QString, 9>& challengeTable()
+{
+    static const std::array<QString, 9> table{
+        u"No specific challenge — all-round balance; use your free will."_s,
+        u"Self-doubt & domination — find confidence without controlling others."_s,
+        u"Over-sensitivity — do not lose yourself pleasing others; decide."_s,
+        u"Scattered expression — focus creativity; overcome shyness/criticism."_s,
+        u"Disorder & laziness — build discipline, structure and follow-through."_s,
+        u"Restlessness & excess — avoid impulsiveness and over-indulgence."_s,
+        u"Over-responsibility — serve without martyrdom; healthy boundaries."_s,
+        u"Isolation & doubt — trust, open up, blend faith with reason."_s,
+        u"Money & power tests — ethical use of resources; avoid greed."_s,
+    };
+    return table;
+}
+
+} // namespace
+
+QString cycleNote(int n)
+{
+    return n >= 1 && n <= 9 ? cycleTable()[std::size_t(n - 1)] : QString();
+}
+
+QString monthAbbreviation(int month)
+{
+    static const std::array<QString, 12> names{u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s,
+                                               u"May"_s, u"Jun"_s, u"Jul"_s, u"Aug"_s,
+                                               u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
+    return month >= 1 && month <= 12 ? names[std::size_t(month - 1)] : QString();
+}
+
+QString pinnacleTheme(int n)
+{
+    for (const auto& [key, theme] : pinnacleTable()) {
+        if (key == n)
+            return theme;
+    }
+    return {};
+}
+
+QString challengeTheme(int n)
+{
+    return n >= 0 && n <= 8 ? challengeTable()[std::size_t(n)] : QString();
+}
+
+int personalYear(const QDate& dob, qint64 year)
+{
+    return reduceNum(reduceNum(dob.day()) + reduceNum(dob.month()) + reduceNum(year));
+}
+
+int personalMonth(const QDate& dob, qint64 year, int month)
+{
+    return _b(_b(personalYear(dob, year)) + _b(month));
+}
+
+int personalDay(const QDate& dob, const QDate& date)
+{
+    return _b(_b(personalMonth(dob, date.year(), date.month())) + _b(date.day()));
+}
+
+MonthForecast monthForecast(const QDate& dob, qint64 year, const QDate& today)
+{
+    MonthForecast out;
+    out.personalYear = personalYear(dob, year);
+    for (int month = 1; month <= 12; ++month) {
+        const int num = _b(_b(out.personalYear) + _b(month));
+        out.rows.push_back({monthAbbreviation(month), num, cycleNote(num)});
+    }
+    out.curMonth = personalMonth(dob, today.year(), today.month());
+    out.curMonthNote = cycleNote(out.curMonth);
+    out.curDay = personalDay(dob, today);
+    out.curDayNote = cycleNote(out.curDay);
+    return out;
+}
+
+MonthForecast monthForecast(const QDate& dob, qint64 year)
+{
+    return monthForecast(dob, year, QDate::currentDate());
+}
+
+Pinnacles pinnaclesChallenges(const QDate& dob)
+{
+    const int m = _b(dob.month());
+    const int d = _b(dob.day());
+    const int y = _b(dob.year());
+    const int p1 = reduceNum(m + d);
+    const int p2 = reduceNum(d + y);
+    const int pinnacles[4] = {p1, p2, reduceNum(_b(p1) + _b(p2)), reduceNum(m + y)};
+    const int c1 = std::abs(d - m);
+    const int c2 = std::abs(d - y);
+    const int challenges[4] = {c1, c2, std::abs(c1 - c2), std::abs(m - y)};
+
+    const int l = lifePath(dob);
+    const int from[4] = {0, 37 - l, 46 - l, 55 - l};
+    const std::optional<int> to[4] = {36 - l, 45 - l, 54 - l, std::nullopt};
+
+    Pinnacles out;
+    for (int i = 0; i < 4; ++i) {
+        const int p = pinnacles[i];
+        const int c = challenges[i];
+        QString pTheme = pinnacleTheme(p);
+        if (pTheme.isEmpty())
+            pTheme = pinnacleTheme(_b(p));
+        QString cTheme = challengeTheme(c);
+        if (cTheme.isEmpty())
+            cTheme = challengeTheme(0);
+        const QString age = to[i] ? u"%1-%2"_s.arg(from[i]).arg(*to[i]) : u"%1+"_s.arg(from[i]);
+        out.stages.push_back({i + 1, from[i], to[i], age, p, c, pTheme, cTheme});
+    }
+    return out;
+}
+
+} // namespace numerology

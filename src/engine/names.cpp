@@ -1,0 +1,74 @@
+#include "numerology.h"
+
+#include <algorithm>
+
+namespace numerology {
+
+std::set<int> harmonyGroup(int n)
+{
+    switch (n) {
+    case 1:
+    case 5:
+    case 7:
+        return {1, 5, 7};
+    case 2:
+    case 4:
+    case 8:
+        return {2, 4, 8};
+    case 3:
+    case 6:
+    case 9:
+        return {3, 6, 9};
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+bool harmonises(int a, int b)
+{
+    return a == b || harmonyGroup(b).count(a) > 0;
+}
+
+} // namespace
+
+NameLuck nameLuck(const QString& name, const QDate& dob)
+{
+    NameLuck out;
+    out.expression = expressionNumber(name);
+    out.lifePath = lifePath(dob);
+    const int e = _b(out.expression);
+    const int l = _b(out.lifePath);
+    out.aligned = harmonises(e, l);
+    if (const VedicRow* row = vedic(l))
+        out.friendly = row->friendly;
+    return out;
+}
+
+BusinessName businessName(const QString& name)
+{
+    BusinessName out;
+    out.total = chaldeanTotal(name);
+    out.root = reduceNum(out.total, false);
+    const Verdict& v = rootVerdict(out.root);
+    out.verdict = v.verdict;
+    out.band = v.band;
+    return out;
+}
+
+MobileNumber mobileNumber(const QString& text, const QDate& dob)
+{
+    MobileNumber out;
+    out.digits = int(
+        std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
+    out.total = digitSum(text);
+    out.root = reduceNum(out.total, false);
+    const Verdict& v = rootVerdict(out.root);
+    out.verdict = v.verdict;
+    out.band = v.band;
+    out.harmony = harmonises(out.root, _b(birthdayNumber(dob)));
+    return out;
+}
+
+} // namespace numerology
