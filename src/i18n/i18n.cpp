@@ -1,0 +1,158 @@
+#include "i18n.h"
+
+#include "preferences.h"
+
+#include <nlohmann/json.hpp>
+
+namespace numerology {
+
+using namespace Qt::Literals::StringLiterals;
+
+const std::array<Language, 17>& languages()
+{
+    static const std::array<Language, 17> table{{
+        {u"en"_s, u"English"_s, u"EN"_s},
+        {u"hi"_s, u"हिंदी"_s, u"हिं"_s},
+        {u"mr"_s, u"मराठी"_s, u"मरा"_s},
+        {u"bn"_s, u"বাংলা"_s, u"বাং"_s},
+        {u"te"_s, u"తెలుగు"_s, u"తెలు"_s},
+        {u"ta"_s, u"தமிழ்"_s, u"தமி"_s},
+        {u"gu"_s, u"ગુજરાતી"_s, u"ગુજ"_s},
+        {u"kn"_s, u"ಕನ್ನಡ"_s, u"ಕನ್"_s},
+        {u"ml"_s, u"മലയാളം"_s, u"മല"_s},
+        {u"pa"_s, u"ਪੰਜਾਬੀ"_s, u"ਪੰ"_s},
+        {u"or"_s, u"ଓଡ଼ିଆ"_s, u"ଓଡ଼ି"_s},
+        {u"as"_s, u"অসমীয়া"_s, u"অস"_s},
+        {u"ne"_s, u"नेपाली"_s, u"ने"_s},
+        {u"sa"_s, u"संस्कृतम्"_s, u"सं"_s},
+        {u"mai"_s, u"मैथिली"_s, u"मै"_s},
+        {u"kok"_s, u"कोंकणी"_s, u"कों"_s},
+        {u"doi"_s, u"डोगरी"_s, u"डो"_s},
+    }};
+    return table;
+}
+
+namespace {
+
+const Language* findLang(const QString& code)
+{
+    for (const Language& l : languages()) {
+        if (l.code == code)
+            return &l;
+    }
+    return nullptr;
+}
+
+QString valueText(const nlohmann::json& v)
+{
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    return QString::fromStdString(v.dump());
+}
+
+} // namespace
+
+bool isValidLang(const QString& code)
+{
+    return findLang(code) != nullptr;
+}
+
+QString langName(const QString& code)
+{
+    const Language* l = findLang(code);
+    return l ? l->name : QString();
+}
+
+QString langShort(const QString& code)
+{
+    const Language* l = findLang(code);
+    return l ? l->shortName : QString();
+}
+
+I18n& I18n::instance()
+{
+    static I18n* one = new I18n;
+    return *one;
+}
+
+I18n::I18n(QObject* parent) : QObject(parent) {}
+
+void I18n::initI18n(Preferences* prefs, const QString& catalogText)
+{
+    m_prefs = prefs;
+    m_catalog.clear();
+    const auto doc = nlohmann::json::parse(catalogText.toStdString(), nullptr, false);
+    bool ok = doc.is_object();
+    if (ok) {
+        for (const auto& [lang, entries] : doc.items()) {
+            if (!entries.is_object()) {
+                ok = false;
+                break;
+            }
+            QHash<QString, QString>& map = m_catalog[QString::fromStdString(lang)];
+            for (const auto& [key, value] : entries.items()) {
+                // A null translation leaves the text in English.
+                if (!value.is_null())
+                    map.insert(QString::fromStdString(key), valueText(value));
+            }
+        }
+    }
+    if (!ok)
+        m_catalog.clear();
+
+    const std::optional<QString> saved = prefs ? prefs->text(QLatin1String(langKey)) : std::nullopt;
+    const QString lang = saved && isValidLang(*saved) ? *saved : u"en"_s;
+    if (lang != m_lang) {
+        m_lang = lang;
+        emit appLangChanged();
+    }
+}
+
+QString I18n::t(const QString& text) const
+{
+    if (m_lang == u"en"_s || text.isEmpty())
+        return text;
+    const auto catalog = m_catalog.constFind(m_lang);
+    if (catalog == m_catalog.constEnd())
+        return text;
+    return catalog->value(text, text);
+}
+
+void I18n::setLang(const QString& code)
+{
+    const QString lang = isValidLang(code) ? code : u"en"_s;
+    if (m_prefs)
+        m_prefs->setText(QLatin1String(langKey), lang);
+    if (lang == m_lang)
+        return;
+    m_lang = lang;
+    emit appLangChanged();
+}
+
+bool I18n::catalogHas(const QString& lang, const QString& text) const
+{
+    const auto catalog = m_catalog.constFind(lang);
+    return catalog != m_catalog.constEnd() && catalog->contains(text);
+}
+
+QString t(const QString& text)
+{
+    return I18n::instance().t(text);
+}
+
+CatalogTranslator::CatalogTranslator(I18n* i18n, QObject* parent)
+    : QTranslator(parent), m_i18n(i18n)
+{}
+
+QString CatalogTranslator::translate(const char* context, const char* sourceText,
+                                     const char* /*disambiguation*/, int /*n*/) const
+{
+    const QString source = QString::fromUtf8(sourceText);
+    if (m_rt && qstrcmp(context, "rt") == 0)
+        return m_rt(source);
+    const QString out = m_i18n->t(source);
+    // An empty answer lets Qt show the source text itself.
+    return out == source ? QString() : out;
+}
+
+} // namespace numerology

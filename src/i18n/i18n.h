@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTranslator>
+
+#include <array>
+#include <functional>
+
+namespace numerology {
+
+class Preferences;
+
+struct Language
+{
+    QString code;
+    /// The language's name in its own script, for the language menu.
+    QString name;
+    /// A short label for the language button.
+    QString shortName;
+};
+
+/// The 17 interface languages in menu order; English first.
+const std::array<Language, 17>& languages();
+bool isValidLang(const QString& code);
+QString langName(const QString& code);
+QString langShort(const QString& code);
+
+/// The interface language and the translation catalog keyed by the English text.
+class I18n : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString appLang READ appLang NOTIFY appLangChanged)
+
+public:
+    static constexpr const char* langKey = "app_lang";
+
+    /// The one instance of the process.
+    static I18n& instance();
+
+    explicit I18n(QObject* parent = nullptr);
+
+    /// Builds the catalog from the document text and restores the saved language.
+    void initI18n(Preferences* prefs, const QString& catalogText);
+
+    QString appLang() const { return m_lang; }
+    QString t(const QString& text) const;
+    /// An unknown code selects English; the choice is stored for the next start.
+    Q_INVOKABLE void setLang(const QString& code);
+
+    /// Languages that the catalog holds a member for (codes outside the table included).
+    QStringList catalogLanguages() const { return m_catalog.keys(); }
+    bool catalogHas(const QString& lang, const QString& text) const;
+
+signals:
+    void appLangChanged();
+
+private:
+    QHash<QString, QHash<QString, QString>> m_catalog;
+    QString m_lang = QStringLiteral("en");
+    Preferences* m_prefs = nullptr;
+};
+
+/// The translation of an English text in the current language of the process.
+QString t(const QString& text);
+
+/// Answers Qt's translation requests (qsTr in QML) from the catalog, whatever the context.
+/// The context "rt" is answered by the family-service lookup when one is set.
+class CatalogTranslator : public QTranslator
+{
+    Q_OBJECT
+
+public:
+    using ContextLookup = std::function<QString(const QString&)>;
+
+    explicit CatalogTranslator(I18n* i18n, QObject* parent = nullptr);
+    void setRtLookup(ContextLookup rt) { m_rt = std::move(rt); }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    I18n* m_i18n;
+    ContextLookup m_rt;
+};
+
+} // namespace numerology

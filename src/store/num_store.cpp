@@ -1,0 +1,381 @@
+#include "num_store.h"
+
+#include "date_time_text.h"
+#include "preferences.h"
+
+#include <nlohmann/json.hpp>
+
+namespace numerology {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+/// Thrown when a stored member has the wrong type; reading stops there.
+struct FaultyMember
+{
+};
+
+QString str(const Json& j)
+{
+    return QString::fromStdString(j.get<std::string>());
+}
+
+/// A member that must be a string when present and not null.
+std::optional<QString> optionalString(const Json& doc, const char* key)
+{
+    const auto it = doc.find(key);
+    if (it == doc.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw FaultyMember{};
+    return str(*it);
+}
+
+std::optional<QDate> optionalDate(const Json& doc, const char* key)
+{
+    const std::optional<QString> text = optionalString(doc, key);
+    if (!text)
+        return std::nullopt;
+    const std::optional<QDate> date = readDate(*text);
+    if (!date)
+        throw FaultyMember{};
+    return date;
+}
+
+/// Any JSON value as text, as identifiers of saved people are taken over.
+QString anyText(const Json& j)
+{
+    if (j.is_null())
+        return {};
+    if (j.is_string())
+        return str(j);
+    return QString::fromStdString(j.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+NumProfile readProfile(const Json& j)
+{
+    if (!j.is_object())
+        throw FaultyMember{};
+    NumProfile p;
+    const std::optional<QString> name = optionalString(j, "name");
+    const std::optional<QDate> dob = optionalDate(j, "dob");
+    if (!name || !dob)
+        throw FaultyMember{};
+    p.name = *name;
+    p.dob = *dob;
+    if (const auto ids = j.find("ids"); ids != j.end() && !ids->is_null()) {
+        if (!ids->is_object())
+            throw FaultyMember{};
+        for (const auto& [key, value] : ids->items())
+            p.ids.append({QString::fromStdString(key), anyText(value)});
+    }
+    if (const auto at = j.find("saved_at"); at != j.end() && at->is_string())
+        p.savedAt = readDateTime(str(*at));
+    return p;
+}
+
+Json profileJson(const NumProfile& p)
+{
+    Json ids = Json::object();
+    for (const auto& [key, value] : p.ids)
+        ids[key.toStdString()] = value.toStdString();
+    Json out = Json::object();
+    out["name"] = p.name.toStdString();
+    out["dob"] = writeDate(p.dob).toStdString();
+    out["ids"] = std::move(ids);
+    out["saved_at"] = p.savedAt ? Json(writeDateTime(*p.savedAt).toStdString()) : Json(nullptr);
+    return out;
+}
+
+} // namespace
+
+QString NumProfile::id(const QString& key) const
+{
+    for (const auto& [k, v] : ids) {
+        if (k == key)
+            return v;
+    }
+    return {};
+}
+
+bool NumProfile::hasAlignment() const
+{
+    return std::any_of(ids.begin(), ids.end(),
+                       [](const auto& entry) { return !entry.second.trimmed().isEmpty(); });
+}
+
+int NumPeopleModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_people.size());
+}
+
+QVariant NumPeopleModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_people.size())
+        return {};
+    const NumProfile& p = m_people.at(index.row());
+    switch (role) {
+    case NameRole:
+    case Qt::DisplayRole:
+        return p.name;
+    case DobRole:
+        return p.dob;
+    case SavedAtRole:
+        return p.savedAt ? QVariant(*p.savedAt) : QVariant();
+    case HasAlignmentRole:
+        return p.hasAlignment();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> NumPeopleModel::roleNames() const
+{
+    return {{NameRole, "name"},
+            {DobRole, "dob"},
+            {SavedAtRole, "savedAt"},
+            {HasAlignmentRole, "hasAlignment"}};
+}
+
+void NumPeopleModel::reset(const QList<NumProfile>& people)
+{
+    beginResetModel();
+    m_people = people;
+    endResetModel();
+}
+
+NumStore::NumStore(Preferences* prefs, QObject* parent)
+    : QObject(parent), m_prefs(prefs), m_forecastYear(QDate::currentDate().year())
+{}
+
+QString NumStore::id(const QString& key) const
+{
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        if (idKeys()[i] == key)
+            return m_ids[i];
+    }
+    return {};
+}
+
+QVariantMap NumStore::idsMap() const
+{
+    QVariantMap out;
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        out.insert(idKeys()[i], m_ids[i]);
+    return out;
+}
+
+QByteArray NumStore::toJson() const
+{
+    Json people = Json::array();
+    for (const NumProfile& p : m_people)
+        people.push_back(profileJson(p));
+    Json ids = Json::object();
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        ids[idKeys()[i].toStdString()] = m_ids[i].toStdString();
+    Json doc = Json::object();
+    doc["name"] = m_name.toStdString();
+    doc["dob"] = writeDate(m_dob).toStdString();
+    doc["people"] = std::move(people);
+    doc["nameB"] = m_nameB.toStdString();
+    doc["dobB"] = m_dobB.isValid() ? Json(writeDate(m_dobB).toStdString()) : Json(nullptr);
+    doc["mobileInput"] = m_mobileInput.toStdString();
+    doc["businessInput"] = m_businessInput.toStdString();
+    doc["forecastYear"] = m_forecastYear;
+    doc["ids"] = std::move(ids);
+    return QByteArray::fromStdString(doc.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void NumStore::init()
+{
+    if (m_loaded)
+        return;
+    if (const std::optional<QString> text = m_prefs->text(QLatin1String(stateKey)))
+        fromJson(text->toUtf8());
+    m_peopleModel.reset(m_people);
+    m_loaded = true;
+    emit changed();
+}
+
+void NumStore::fromJson(const QByteArray& document)
+{
+    const Json doc = Json::parse(document.toStdString(), nullptr, false);
+    if (!doc.is_object())
+        return;
+    try {
+        if (const auto name = optionalString(doc, "name"))
+            m_name = *name;
+        if (const auto dob = optionalDate(doc, "dob"))
+            m_dob = *dob;
+        m_people.clear();
+        if (const auto people = doc.find("people"); people != doc.end() && !people->is_null()) {
+            if (!people->is_array())
+                throw FaultyMember{};
+            for (const Json& p : *people)
+                m_people.append(readProfile(p));
+        }
+        m_nameB = optionalString(doc, "nameB").value_or(QString());
+        m_dobB = optionalDate(doc, "dobB").value_or(QDate());
+        m_mobileInput = optionalString(doc, "mobileInput").value_or(QString());
+        m_businessInput = optionalString(doc, "businessInput").value_or(QString());
+        if (const auto year = doc.find("forecastYear"); year != doc.end() && !year->is_null()) {
+            if (!year->is_number_integer())
+                throw FaultyMember{};
+            const auto value = year->get<std::int64_t>();
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+                throw FaultyMember{};
+            m_forecastYear = int(value);
+        }
+        if (const auto ids = doc.find("ids"); ids != doc.end() && ids->is_object()) {
+            for (std::size_t i = 0; i < m_ids.size(); ++i)
+                m_ids[i] =
+                    optionalString(*ids, idKeys()[i].toUtf8().constData()).value_or(QString());
+        } else if (ids != doc.end() && !ids->is_null()) {
+            throw FaultyMember{};
+        }
+    } catch (const FaultyMember&) {
+        // What was read before the faulty member stays; the rest keeps its values.
+    }
+}
+
+void NumStore::save()
+{
+    m_prefs->setText(QLatin1String(stateKey), QString::fromUtf8(toJson()));
+}
+
+void NumStore::commit()
+{
+    save();
+    emit changed();
+}
+
+void NumStore::setActive(const QString& name, QDate dob)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed == m_name && dob == m_dob)
+        return;
+    m_name = trimmed;
+    m_dob = dob;
+    commit();
+}
+
+void NumStore::savePerson()
+{
+    if (blank())
+        return;
+    NumProfile p;
+    p.name = m_name.trimmed();
+    p.dob = m_dob;
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        p.ids.append({idKeys()[i], m_ids[i]});
+    p.savedAt = QDateTime::currentDateTime();
+    const QString key = p.name.toLower();
+    const auto it = std::find_if(m_people.begin(), m_people.end(),
+                                 [&](const NumProfile& q) { return q.name.toLower() == key; });
+    if (it != m_people.end())
+        *it = p;
+    else
+        m_people.append(p);
+    m_peopleModel.reset(m_people);
+    commit();
+}
+
+void NumStore::loadPerson(const NumProfile& profile)
+{
+    m_name = profile.name;
+    m_dob = profile.dob;
+    for (std::size_t i = 0; i < m_ids.size(); ++i)
+        m_ids[i] = profile.id(idKeys()[i]);
+    ++m_revision;
+    commit();
+}
+
+void NumStore::loadPersonAt(int index)
+{
+    if (index >= 0 && index < m_people.size())
+        loadPerson(m_people.at(index));
+}
+
+bool NumStore::saveAndNext()
+{
+    if (blank())
+        return false;
+    savePerson();
+    m_name.clear();
+    m_dob = QDate(2000, 1, 1);
+    m_ids.fill(QString());
+    m_nameB.clear();
+    m_dobB = QDate();
+    ++m_revision;
+    commit();
+    return true;
+}
+
+void NumStore::setId(const QString& key, const QString& value)
+{
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        if (idKeys()[i] == key) {
+            if (m_ids[i] == value)
+                return;
+            m_ids[i] = value;
+            commit();
+            return;
+        }
+    }
+}
+
+void NumStore::setMobile(const QString& text)
+{
+    if (text == m_mobileInput)
+        return;
+    m_mobileInput = text;
+    commit();
+}
+
+void NumStore::setBusiness(const QString& text)
+{
+    if (text == m_businessInput)
+        return;
+    m_businessInput = text;
+    commit();
+}
+
+void NumStore::setCompat(const QString& name, QDate dob)
+{
+    const QString trimmed = name.trimmed();
+    const QDate date = dob.isValid() ? dob : QDate();
+    if (trimmed == m_nameB && date == m_dobB)
+        return;
+    m_nameB = trimmed;
+    m_dobB = date;
+    commit();
+}
+
+void NumStore::setForecastYear(int year)
+{
+    if (year == m_forecastYear)
+        return;
+    m_forecastYear = year;
+    commit();
+}
+
+void NumStore::resetAll()
+{
+    m_name = defaultName();
+    m_dob = defaultDob();
+    m_people.clear();
+    m_peopleModel.reset(m_people);
+    m_nameB.clear();
+    m_dobB = QDate();
+    m_mobileInput.clear();
+    m_businessInput.clear();
+    m_forecastYear = QDate::currentDate().year();
+    m_ids.fill(QString());
+    ++m_revision;
+    save();
+    m_prefs->sync();
+    emit changed();
+}
+
+} // namespace numerology

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <array>
+#include <optional>
+
+namespace numerology {
+
+class Preferences;
+
+/// Keys of the six aligned identifiers, in their fixed order.
+inline const std::array<QString, 6>& idKeys()
+{
+    static const std::array<QString, 6> keys{QStringLiteral("mobile"),  QStringLiteral("bank"),
+                                             QStringLiteral("vehicle"), QStringLiteral("house"),
+                                             QStringLiteral("email"),   QStringLiteral("business")};
+    return keys;
+}
+
+/// One saved person.
+struct NumProfile
+{
+    QString name;
+    QDate dob;
+    /// As saved; read from a stored document it holds whatever keys that document had.
+    QList<std::pair<QString, QString>> ids;
+    std::optional<QDateTime> savedAt;
+
+    QString id(const QString& key) const;
+    bool hasAlignment() const;
+};
+
+/// The saved people as a list QML can show.
+class NumPeopleModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role { NameRole = Qt::UserRole + 1, DobRole, SavedAtRole, HasAlignmentRole };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void reset(const QList<NumProfile>& people);
+
+private:
+    QList<NumProfile> m_people;
+};
+
+/// Everything the user has entered: the current person, the saved people and the other inputs.
+/// Every change is written at once as one JSON document and then announced by changed().
+class NumStore : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QDate dob READ dob NOTIFY changed)
+    Q_PROPERTY(bool blank READ blank NOTIFY changed)
+    Q_PROPERTY(QString nameB READ nameB NOTIFY changed)
+    Q_PROPERTY(QDate dobB READ dobB NOTIFY changed)
+    Q_PROPERTY(bool hasDobB READ hasDobB NOTIFY changed)
+    Q_PROPERTY(QString mobileInput READ mobileInput NOTIFY changed)
+    Q_PROPERTY(QString businessInput READ businessInput NOTIFY changed)
+    Q_PROPERTY(int forecastYear READ forecastYear NOTIFY changed)
+    Q_PROPERTY(QVariantMap ids READ idsMap NOTIFY changed)
+    Q_PROPERTY(int peopleCount READ peopleCount NOTIFY changed)
+    Q_PROPERTY(NumPeopleModel* peopleModel READ peopleModel CONSTANT)
+
+public:
+    static constexpr const char* stateKey = "numerology_state_v1";
+    static QString defaultName() { return QStringLiteral("Vira Budar"); }
+    static QDate defaultDob() { return QDate(1990, 8, 15); }
+
+    explicit NumStore(Preferences* prefs, QObject* parent = nullptr);
+
+    bool loaded() const { return m_loaded; }
+    int revision() const { return m_revision; }
+    QString name() const { return m_name; }
+    QDate dob() const { return m_dob; }
+    bool blank() const { return m_name.trimmed().isEmpty(); }
+    const QList<NumProfile>& people() const { return m_people; }
+    int peopleCount() const { return int(m_people.size()); }
+    QString nameB() const { return m_nameB; }
+    /// The second person's date; invalid when there is none.
+    QDate dobB() const { return m_dobB; }
+    bool hasDobB() const { return m_dobB.isValid(); }
+    QString mobileInput() const { return m_mobileInput; }
+    QString businessInput() const { return m_businessInput; }
+    int forecastYear() const { return m_forecastYear; }
+    const std::array<QString, 6>& ids() const { return m_ids; }
+    QString id(const QString& key) const;
+    QVariantMap idsMap() const;
+    NumPeopleModel* peopleModel() { return &m_peopleModel; }
+
+    /// The stored document as it is written: compact JSON, members in their fixed order.
+    QByteArray toJson() const;
+
+    Q_INVOKABLE void init();
+    Q_INVOKABLE void setActive(const QString& name, QDate dob);
+    Q_INVOKABLE void savePerson();
+    void loadPerson(const NumProfile& profile);
+    Q_INVOKABLE void loadPersonAt(int index);
+    Q_INVOKABLE bool saveAndNext();
+    Q_INVOKABLE void setId(const QString& key, const QString& value);
+    Q_INVOKABLE void setMobile(const QString& text);
+    Q_INVOKABLE void setBusiness(const QString& text);
+    /// An invalid date means no second date of birth.
+    Q_INVOKABLE void setCompat(const QString& name, QDate dob);
+    Q_INVOKABLE void setForecastYear(int year);
+    Q_INVOKABLE void resetAll();
+
+signals:
+    void changed();
+
+private:
+    void fromJson(const QByteArray& document);
+    void save();
+    void commit();
+
+    Preferences* m_prefs;
+    bool m_loaded = false;
+    int m_revision = 0;
+    QString m_name = defaultName();
+    QDate m_dob = defaultDob();
+    QList<NumProfile> m_people;
+    QString m_nameB;
+    QDate m_dobB;
+    QString m_mobileInput;
+    QString m_businessInput;
+    int m_forecastYear;
+    std::array<QString, 6> m_ids;
+    NumPeopleModel m_peopleModel;
+};
+
+} // namespace numerology

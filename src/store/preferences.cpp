@@ -1,0 +1,148 @@
+#include "preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <nlohmann/json.hpp>
+
+namespace numerology {
+
+namespace {
+
+QString defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/preferences.json");
+}
+
+} // namespace
+
+Preferences::Preferences(QObject* parent) : Preferences(defaultPath(), parent) {}
+
+Preferences::Preferences(const QString& filePath, QObject* parent)
+    : QObject(parent), m_path(filePath)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &Preferences::sync);
+    load();
+}
+
+Preferences::~Preferences()
+{
+    if (m_timer.isActive())
+        sync();
+}
+
+void Preferences::load()
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const auto doc = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    if (!doc.is_object())
+        return;
+    for (const auto& [key, value] : doc.items()) {
+        const QString k = QString::fromStdString(key);
+        if (value.is_string())
+            m_values[k] = QString::fromStdString(value.get<std::string>());
+        else if (value.is_boolean())
+            m_values[k] = value.get<bool>();
+        else if (value.is_number_integer())
+            m_values[k] = qint64(value.get<std::int64_t>());
+    }
+}
+
+std::optional<QString> Preferences::text(const QString& key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || it->second.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return it->second.toString();
+}
+
+std::optional<qint64> Preferences::integer(const QString& key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || it->second.typeId() != QMetaType::LongLong)
+        return std::nullopt;
+    return it->second.toLongLong();
+}
+
+std::optional<bool> Preferences::boolean(const QString& key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || it->second.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return it->second.toBool();
+}
+
+bool Preferences::contains(const QString& key) const
+{
+    return m_values.count(key) > 0;
+}
+
+void Preferences::setText(const QString& key, const QString& value)
+{
+    set(key, value);
+}
+
+void Preferences::setInteger(const QString& key, qint64 value)
+{
+    set(key, value);
+}
+
+void Preferences::setBoolean(const QString& key, bool value)
+{
+    set(key, value);
+}
+
+void Preferences::remove(const QString& key)
+{
+    if (m_values.erase(key))
+        scheduleWrite();
+}
+
+void Preferences::set(const QString& key, QVariant value)
+{
+    m_values[key] = std::move(value);
+    scheduleWrite();
+}
+
+void Preferences::scheduleWrite()
+{
+    if (!m_timer.isActive())
+        m_timer.start();
+}
+
+bool Preferences::sync()
+{
+    m_timer.stop();
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : m_values) {
+        const std::string k = key.toStdString();
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            doc[k] = value.toBool();
+            break;
+        case QMetaType::LongLong:
+            doc[k] = std::int64_t(value.toLongLong());
+            break;
+        default:
+            doc[k] = value.toString().toStdString();
+            break;
+        }
+    }
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string bytes = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    file.write(bytes.data(), qint64(bytes.size()));
+    return file.commit();
+}
+
+} // namespace numerology

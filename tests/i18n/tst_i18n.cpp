@@ -1,0 +1,147 @@
+#include "i18n.h"
+#include "preferences.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace numerology;
+
+namespace {
+
+const QString catalog =
+    QStringLiteral(R"({"hi": {"Reading": "विश्लेषण", "Year {n}": "वर्ष {n}", "Count": 5},)"
+                   R"( "doi": {"Reading": "पढ़ाई"}, "xx": {"Reading": "??"}})");
+
+} // namespace
+
+class TestI18n : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Preferences> m_prefs;
+
+private slots:
+    void init()
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("p.json")));
+        m_prefs = std::make_unique<Preferences>(m_dir.filePath(QStringLiteral("p.json")));
+    }
+
+    void languageTable()
+    {
+        QCOMPARE(languages().size(), std::size_t(17));
+        QCOMPARE(languages().front().code, QStringLiteral("en"));
+        QCOMPARE(languages().back().code, QStringLiteral("doi"));
+        QCOMPARE(langName(QStringLiteral("ta")), QStringLiteral("தமிழ்"));
+        QCOMPARE(langShort(QStringLiteral("or")), QStringLiteral("ଓଡ଼ି"));
+        QVERIFY(isValidLang(QStringLiteral("kok")));
+        QVERIFY(!isValidLang(QStringLiteral("fr")));
+        QVERIFY(!isValidLang(QString()));
+    }
+
+    void lookup()
+    {
+        I18n i18n;
+        i18n.initI18n(m_prefs.get(), catalog);
+        QCOMPARE(i18n.t(QStringLiteral("Reading")), QStringLiteral("Reading"));
+        i18n.setLang(QStringLiteral("hi"));
+        QCOMPARE(i18n.t(QStringLiteral("Reading")), QStringLiteral("विश्लेषण"));
+        QCOMPARE(i18n.t(QStringLiteral("Year {n}")), QStringLiteral("वर्ष {n}"));
+        QCOMPARE(i18n.t(QStringLiteral("Count")), QStringLiteral("5"));
+        QCOMPARE(i18n.t(QStringLiteral("Not in the catalog")),
+                 QStringLiteral("Not in the catalog"));
+        QCOMPARE(i18n.t(QString()), QString());
+        // a language without a catalog member falls back to English
+        i18n.setLang(QStringLiteral("ta"));
+        QCOMPARE(i18n.t(QStringLiteral("Reading")), QStringLiteral("Reading"));
+        // members for codes outside the table are loaded but never used
+        QVERIFY(i18n.catalogHas(QStringLiteral("xx"), QStringLiteral("Reading")));
+        i18n.setLang(QStringLiteral("xx"));
+        QCOMPARE(i18n.appLang(), QStringLiteral("en"));
+    }
+
+    void setLangStoresAndNotifies()
+    {
+        I18n i18n;
+        i18n.initI18n(m_prefs.get(), catalog);
+        QSignalSpy spy(&i18n, &I18n::appLangChanged);
+        i18n.setLang(QStringLiteral("hi"));
+        i18n.setLang(QStringLiteral("hi"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(m_prefs->text(QStringLiteral("app_lang")).value(), QStringLiteral("hi"));
+        i18n.setLang(QStringLiteral("xx"));
+        QCOMPARE(i18n.appLang(), QStringLiteral("en"));
+        QCOMPARE(m_prefs->text(QStringLiteral("app_lang")).value(), QStringLiteral("en"));
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void savedLanguageAtStart_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Dogri") << QStringLiteral("doi") << QStringLiteral("doi");
+        QTest::newRow("unknown code") << QStringLiteral("fr") << QStringLiteral("en");
+        QTest::newRow("empty") << QString() << QStringLiteral("en");
+    }
+    void savedLanguageAtStart()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, expected);
+        m_prefs->setText(QStringLiteral("app_lang"), saved);
+        I18n i18n;
+        i18n.initI18n(m_prefs.get(), catalog);
+        QCOMPARE(i18n.appLang(), expected);
+    }
+
+    void damagedCatalogMeansEnglish_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("no text") << QString();
+        QTest::newRow("invalid JSON") << QStringLiteral(R"({"hi": {"Reading": )");
+        QTest::newRow("top level array") << QStringLiteral(R"([{"hi": {}}])");
+        QTest::newRow("a member that is a string")
+            << QStringLiteral(R"({"hi": {"Reading": "विश्लेषण"}, "mr": "वाचन"})");
+    }
+    void damagedCatalogMeansEnglish()
+    {
+        QFETCH(QString, document);
+        I18n i18n;
+        i18n.initI18n(m_prefs.get(), document);
+        i18n.setLang(QStringLiteral("hi"));
+        QCOMPARE(i18n.t(QStringLiteral("Reading")), QStringLiteral("Reading"));
+        QVERIFY(i18n.catalogLanguages().isEmpty());
+    }
+
+    void translatorAnswersQmlLookups()
+    {
+        I18n i18n;
+        i18n.initI18n(m_prefs.get(), catalog);
+        CatalogTranslator translator(&i18n);
+        QCOMPARE(translator.translate("HomeShell", "Reading", nullptr, -1), QString());
+        i18n.setLang(QStringLiteral("hi"));
+        QCOMPARE(translator.translate("HomeShell", "Reading", nullptr, -1),
+                 QStringLiteral("विश्लेषण"));
+        QCOMPARE(translator.translate("Other", "Reading", nullptr, -1), QStringLiteral("विश्लेषण"));
+        QCOMPARE(translator.translate("HomeShell", "Unknown", nullptr, -1), QString());
+        translator.setRtLookup([](const QString& s) { return s + QStringLiteral("!"); });
+        QCOMPARE(translator.translate("rt", "Connect", nullptr, -1), QStringLiteral("Connect!"));
+    }
+
+    void bundledCatalogHasEveryLanguage()
+    {
+        QFile file(QStringLiteral(":/assets/i18n.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        I18n i18n;
+        i18n.initI18n(m_prefs.get(), QString::fromUtf8(file.readAll()));
+        for (const Language& l : languages()) {
+            if (l.code != QStringLiteral("en"))
+                QVERIFY2(i18n.catalogLanguages().contains(l.code), qPrintable(l.code));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestI18n)
+#include "tst_i18n.moc"

@@ -1,0 +1,365 @@
+#include "num_store.h"
+#include "preferences.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace numerology;
+
+namespace {
+
+/// A store over a preferences file of its own, optionally seeded with a stored document.
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<NumStore> store;
+
+    explicit Fixture(const QByteArray& document = {}, bool seed = false)
+    {
+        prefs = std::make_unique<Preferences>(dir.filePath(QStringLiteral("p.json")));
+        if (seed)
+            prefs->setText(QLatin1String(NumStore::stateKey), QString::fromUtf8(document));
+        store = std::make_unique<NumStore>(prefs.get());
+        store->init();
+    }
+    static Fixture seeded(const QByteArray& document) { return Fixture(document, true); }
+
+    QString stored() const
+    {
+        return prefs->text(QLatin1String(NumStore::stateKey)).value_or(QString());
+    }
+};
+
+const QString defaultDoc = QStringLiteral(
+    R"({"name":"Vira Budar","dob":"1990-08-15T00:00:00.000","people":[],"nameB":"","dobB":null,)"
+    R"("mobileInput":"","businessInput":"","forecastYear":%1,)"
+    R"("ids":{"mobile":"","bank":"","vehicle":"","house":"","email":"","business":""}})");
+
+} // namespace
+
+class TestNumStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartUsesDefaults()
+    {
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("p.json")));
+        NumStore store(&prefs);
+        QVERIFY(!store.loaded());
+        QSignalSpy spy(&store, &NumStore::changed);
+        store.init();
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(store.loaded());
+        QCOMPARE(store.name(), QStringLiteral("Vira Budar"));
+        QCOMPARE(store.dob(), QDate(1990, 8, 15));
+        QVERIFY(store.people().isEmpty());
+        QVERIFY(store.nameB().isEmpty());
+        QVERIFY(!store.hasDobB());
+        QVERIFY(store.mobileInput().isEmpty());
+        QVERIFY(store.businessInput().isEmpty());
+        QCOMPARE(store.forecastYear(), QDate::currentDate().year());
+        for (const QString& v : store.ids())
+            QVERIFY(v.isEmpty());
+        QCOMPARE(store.revision(), 0);
+        QVERIFY(!store.blank());
+        // init reads; it does not write
+        QVERIFY(!prefs.contains(QLatin1String(NumStore::stateKey)));
+        store.init();
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void documentFormat()
+    {
+        Fixture f;
+        f.store->setMobile(QStringLiteral(" 98 "));
+        QCOMPARE(f.stored(), defaultDoc.arg(QDate::currentDate().year())
+                                 .replace(QStringLiteral(R"("mobileInput":"")"),
+                                          QStringLiteral(R"("mobileInput":" 98 ")")));
+        f.store->setCompat(QStringLiteral("  Zoe  "), QDate(1987, 11, 29));
+        f.store->setId(QStringLiteral("email"), QStringLiteral(" asha@x.in "));
+        f.store->savePerson();
+        const QString doc = f.stored();
+        QVERIFY(doc.contains(QStringLiteral(R"("nameB":"Zoe","dobB":"1987-11-29T00:00:00.000")")));
+        QVERIFY(doc.contains(QStringLiteral(R"("email":" asha@x.in ")")));
+        const qsizetype saved = doc.indexOf(QStringLiteral("\"saved_at\":\""));
+        QVERIFY(saved > 0);
+        QVERIFY(doc.contains(
+            QStringLiteral("\"people\":[{\"name\":\"Vira "
+                           "Budar\",\"dob\":\"1990-08-15T00:00:00.000\",\"ids\":{\"mobile\":\"\","
+                           "\"bank\":\"\",\"vehicle\":\"\",\"house\":\"\",\"email\":\" asha@x.in "
+                           "\",\"business\":\"\"},\"saved_at\":\"")));
+    }
+
+    void everyOperationNotifiesOnce()
+    {
+        Fixture f;
+        QSignalSpy spy(f.store.get(), &NumStore::changed);
+        const std::function<void()> ops[] = {
+            [&] { f.store->setActive(QStringLiteral("Asha"), QDate(1987, 9, 5)); },
+            [&] { f.store->setId(QStringLiteral("bank"), QStringLiteral("1234")); },
+            [&] { f.store->setMobile(QStringLiteral("98")); },
+            [&] { f.store->setBusiness(QStringLiteral("Shop")); },
+            [&] { f.store->setCompat(QStringLiteral("Zoe"), QDate(1987, 11, 29)); },
+            [&] { f.store->setForecastYear(2030); },
+            [&] { f.store->savePerson(); },
+            [&] { f.store->loadPersonAt(0); },
+            [&] { f.store->resetAll(); },
+        };
+        int expected = 0;
+        for (const auto& op : ops) {
+            op();
+            QCOMPARE(spy.count(), ++expected);
+        }
+        // saveAndNext saves (one notification) and then clears (another)
+        f.store->saveAndNext();
+        QCOMPARE(spy.count(), expected + 2);
+    }
+
+    void unchangedValuesNeitherWriteNorNotify()
+    {
+        Fixture f;
+        f.store->setMobile(QStringLiteral("98"));
+        QSignalSpy spy(f.store.get(), &NumStore::changed);
+        f.store->setMobile(QStringLiteral("98"));
+        f.store->setActive(QStringLiteral(" Vira Budar "), QDate(1990, 8, 15));
+        f.store->setId(QStringLiteral("no-such-key"), QStringLiteral("x"));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void trimmingRules()
+    {
+        Fixture f;
+        f.store->setActive(QStringLiteral("  Asha Rani \t"), QDate(1987, 9, 5));
+        QCOMPARE(f.store->name(), QStringLiteral("Asha Rani"));
+        f.store->setCompat(QStringLiteral(" Zoe "), QDate());
+        QCOMPARE(f.store->nameB(), QStringLiteral("Zoe"));
+        QVERIFY(!f.store->hasDobB());
+        f.store->setId(QStringLiteral("house"), QStringLiteral(" 12 B "));
+        QCOMPARE(f.store->id(QStringLiteral("house")), QStringLiteral(" 12 B "));
+        f.store->setBusiness(QStringLiteral(" Sunrise "));
+        QCOMPARE(f.store->businessInput(), QStringLiteral(" Sunrise "));
+    }
+
+    void savePersonReplacesByNameIgnoringCase()
+    {
+        Fixture f;
+        f.store->setActive(QStringLiteral("Asha Rani"), QDate(1987, 9, 5));
+        f.store->savePerson();
+        f.store->setActive(QStringLiteral("Zoe"), QDate(1987, 11, 29));
+        f.store->savePerson();
+        f.store->setActive(QStringLiteral("  asha RANI "), QDate(1988, 1, 1));
+        f.store->setId(QStringLiteral("bank"), QStringLiteral("77"));
+        f.store->savePerson();
+        QCOMPARE(f.store->people().size(), 2);
+        const NumProfile& first = f.store->people().at(0);
+        QCOMPARE(first.name, QStringLiteral("asha RANI"));
+        QCOMPARE(first.dob, QDate(1988, 1, 1));
+        QCOMPARE(first.id(QStringLiteral("bank")), QStringLiteral("77"));
+        QVERIFY(first.hasAlignment());
+        QVERIFY(first.savedAt.has_value());
+        QVERIFY(!f.store->people().at(1).hasAlignment());
+        QCOMPARE(f.store->peopleModel()->rowCount(), 2);
+        // the copy does not follow later edits
+        f.store->setId(QStringLiteral("bank"), QStringLiteral("88"));
+        QCOMPARE(f.store->people().at(0).id(QStringLiteral("bank")), QStringLiteral("77"));
+    }
+
+    void blankNameSavesNothing()
+    {
+        Fixture f;
+        f.store->setActive(QStringLiteral("   "), QDate(2000, 1, 1));
+        QVERIFY(f.store->blank());
+        const QString before = f.stored();
+        QSignalSpy spy(f.store.get(), &NumStore::changed);
+        f.store->savePerson();
+        QVERIFY(!f.store->saveAndNext());
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(f.stored(), before);
+        QVERIFY(f.store->people().isEmpty());
+    }
+
+    void saveAndNextClearsTheWay()
+    {
+        Fixture f;
+        f.store->setActive(QStringLiteral("Asha"), QDate(1987, 9, 5));
+        f.store->setId(QStringLiteral("mobile"), QStringLiteral("98"));
+        f.store->setCompat(QStringLiteral("Zoe"), QDate(1987, 11, 29));
+        f.store->setMobile(QStringLiteral("12"));
+        f.store->setBusiness(QStringLiteral("Shop"));
+        f.store->setForecastYear(2030);
+        const int revision = f.store->revision();
+        QVERIFY(f.store->saveAndNext());
+        QVERIFY(f.store->blank());
+        QVERIFY(f.store->name().isEmpty());
+        QCOMPARE(f.store->dob(), QDate(2000, 1, 1));
+        for (const QString& v : f.store->ids())
+            QVERIFY(v.isEmpty());
+        QVERIFY(f.store->nameB().isEmpty());
+        QVERIFY(!f.store->hasDobB());
+        QCOMPARE(f.store->mobileInput(), QStringLiteral("12"));
+        QCOMPARE(f.store->businessInput(), QStringLiteral("Shop"));
+        QCOMPARE(f.store->forecastYear(), 2030);
+        QCOMPARE(f.store->revision(), revision + 1);
+        QCOMPARE(f.store->people().size(), 1);
+        QCOMPARE(f.store->people().at(0).id(QStringLiteral("mobile")), QStringLiteral("98"));
+    }
+
+    void loadPersonTakesOnlyTheSixKeys()
+    {
+        Fixture f = Fixture::seeded(
+            R"({"people":[{"name":"Ravi","dob":"1985-02-01","ids":{"bank":"5","pet":"x"}}]})");
+        f.store->setId(QStringLiteral("mobile"), QStringLiteral("old"));
+        f.store->setMobile(QStringLiteral("keep"));
+        const int revision = f.store->revision();
+        f.store->loadPersonAt(0);
+        QCOMPARE(f.store->name(), QStringLiteral("Ravi"));
+        QCOMPARE(f.store->dob(), QDate(1985, 2, 1));
+        QCOMPARE(f.store->id(QStringLiteral("bank")), QStringLiteral("5"));
+        QCOMPARE(f.store->id(QStringLiteral("mobile")), QString());
+        QVERIFY(!f.store->idsMap().contains(QStringLiteral("pet")));
+        QCOMPARE(f.store->mobileInput(), QStringLiteral("keep"));
+        QCOMPARE(f.store->revision(), revision + 1);
+        QVERIFY(!f.stored().contains(QStringLiteral(
+            R"("ids":{"mobile":"","bank":"5","vehicle":"","house":"","email":"","business":"","pet")")));
+        // the saved person keeps whatever keys it was stored with
+        QVERIFY(f.stored().contains(QStringLiteral(R"("ids":{"bank":"5","pet":"x"})")));
+    }
+
+    void resetAllWritesBeforeNotifying()
+    {
+        Fixture f;
+        f.store->setActive(QStringLiteral("Asha"), QDate(1987, 9, 5));
+        f.store->savePerson();
+        f.store->setForecastYear(1999);
+        QString onDisk;
+        connect(f.store.get(), &NumStore::changed, this, [&] {
+            onDisk = Preferences(f.prefs->filePath())
+                         .text(QLatin1String(NumStore::stateKey))
+                         .value_or(QString());
+        });
+        f.store->resetAll();
+        QCOMPARE(onDisk, defaultDoc.arg(QDate::currentDate().year()));
+        QVERIFY(f.store->people().isEmpty());
+        QCOMPARE(f.store->forecastYear(), QDate::currentDate().year());
+        QCOMPARE(f.store->name(), QStringLiteral("Vira Budar"));
+    }
+
+    void lastChangeIsWhatStays()
+    {
+        Fixture f;
+        for (int i = 0; i < 50; ++i)
+            f.store->setMobile(QString::number(i));
+        QTRY_VERIFY(!f.prefs->hasPendingWrite());
+        Preferences again(f.prefs->filePath());
+        NumStore reread(&again);
+        reread.init();
+        QCOMPARE(reread.mobileInput(), QStringLiteral("49"));
+    }
+
+    void roundTrip()
+    {
+        Fixture f;
+        f.store->setActive(QStringLiteral("आशा Rani"), QDate(987, 9, 5));
+        f.store->setId(QStringLiteral("vehicle"), QStringLiteral("HR26 AB 1234"));
+        f.store->savePerson();
+        f.store->setCompat(QStringLiteral("Zoe"), QDate(1987, 11, 29));
+        f.store->setBusiness(QStringLiteral("Sunrise Traders"));
+        f.store->setForecastYear(-44);
+        QVERIFY(f.prefs->sync());
+        Preferences again(f.prefs->filePath());
+        NumStore reread(&again);
+        reread.init();
+        QCOMPARE(reread.toJson(), f.store->toJson());
+    }
+
+    void damagedDocuments_data()
+    {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("people");
+        QTest::addColumn<QString>("nameB");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("bank");
+        const int now = QDate::currentDate().year();
+        QTest::newRow("not JSON") << QByteArray("{\"name\": \"Asha") << QStringLiteral("Vira Budar")
+                                  << 0 << QString() << QString() << now << QString();
+        QTest::newRow("top level array")
+            << QByteArray(R"(["Asha"])") << QStringLiteral("Vira Budar") << 0 << QString()
+            << QString() << now << QString();
+        QTest::newRow("name of the wrong type stops at once")
+            << QByteArray(R"({"name": 5, "nameB": "Zoe", "mobileInput": "1"})")
+            << QStringLiteral("Vira Budar") << 0 << QString() << QString() << now << QString();
+        QTest::newRow("nulls keep or empty as stated")
+            << QByteArray(
+                   R"({"name": null, "dob": null, "people": null, "nameB": null, "forecastYear": null, "ids": null})")
+            << QStringLiteral("Vira Budar") << 0 << QString() << QString() << now << QString();
+        QTest::newRow("saved person without dob stops the list")
+            << QByteArray(
+                   R"({"name": "Asha", "people": [{"name": "A", "dob": "2000-01-01"}, {"name": "B"}, {"name": "C", "dob": "2000-01-01"}], "nameB": "Zoe", "mobileInput": "9"})")
+            << QStringLiteral("Asha") << 1 << QString() << QString() << now << QString();
+        QTest::newRow("bad dob text stops there")
+            << QByteArray(R"({"name": "Asha", "dob": "15/08/1990", "mobileInput": "9"})")
+            << QStringLiteral("Asha") << 0 << QString() << QString() << now << QString();
+        QTest::newRow("non-integer forecast year")
+            << QByteArray(
+                   R"({"name": "Asha", "mobileInput": "9", "forecastYear": 2030.5, "ids": {"bank": "1"}})")
+            << QStringLiteral("Asha") << 0 << QString() << QStringLiteral("9") << now << QString();
+        QTest::newRow("forecast year as text")
+            << QByteArray(R"({"forecastYear": "2030", "ids": {"bank": "1"}})")
+            << QStringLiteral("Vira Budar") << 0 << QString() << QString() << now << QString();
+        QTest::newRow("complete document")
+            << QByteArray(
+                   R"({"name": "Asha", "dob": "1987-09-05", "people": [{"name": "A", "dob": "2000-01-01T00:00:00Z", "saved_at": "never"}], "nameB": "Zoe", "dobB": "1987-11-29", "mobileInput": "9", "businessInput": "B", "forecastYear": 2031, "ids": {"bank": "1", "pet": "dog"}})")
+            << QStringLiteral("Asha") << 1 << QStringLiteral("Zoe") << QStringLiteral("9") << 2031
+            << QStringLiteral("1");
+        QTest::newRow("people not a list")
+            << QByteArray(R"({"name": "Asha", "people": {"name": "A"}, "nameB": "Zoe"})")
+            << QStringLiteral("Asha") << 0 << QString() << QString() << now << QString();
+    }
+    void damagedDocuments()
+    {
+        QFETCH(QByteArray, doc);
+        QFETCH(QString, name);
+        QFETCH(int, people);
+        QFETCH(QString, nameB);
+        QFETCH(QString, mobile);
+        QFETCH(int, year);
+        QFETCH(QString, bank);
+        Fixture f = Fixture::seeded(doc);
+        QVERIFY(f.store->loaded());
+        QCOMPARE(f.store->name(), name);
+        QCOMPARE(f.store->people().size(), people);
+        QCOMPARE(f.store->nameB(), nameB);
+        QCOMPARE(f.store->mobileInput(), mobile);
+        QCOMPARE(f.store->forecastYear(), year);
+        QCOMPARE(f.store->id(QStringLiteral("bank")), bank);
+    }
+
+    void savedPersonIdsBecomeText()
+    {
+        Fixture f = Fixture::seeded(
+            R"({"people": [{"name": "A", "dob": "2000-01-01", "ids": {"bank": 1234, "house": null, "car": true}, "saved_at": "2026-03-01T10:00:00.123456"}]})");
+        QCOMPARE(f.store->people().size(), 1);
+        const NumProfile& p = f.store->people().at(0);
+        QCOMPARE(p.id(QStringLiteral("bank")), QStringLiteral("1234"));
+        QCOMPARE(p.id(QStringLiteral("house")), QString());
+        QCOMPARE(p.id(QStringLiteral("car")), QStringLiteral("true"));
+        QCOMPARE(p.savedAt.value(), QDateTime(QDate(2026, 3, 1), QTime(10, 0, 0, 123)));
+    }
+
+    void unknownIdKeysAreDroppedOnTheNextWrite()
+    {
+        Fixture f = Fixture::seeded(R"({"ids": {"bank": "1", "pet": "dog"}})");
+        f.store->setMobile(QStringLiteral("x"));
+        QVERIFY(!f.stored().contains(QStringLiteral("pet")));
+        QVERIFY(f.stored().contains(QStringLiteral(R"("bank":"1")")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNumStore)
+#include "tst_num_store.moc"
