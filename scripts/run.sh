@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-app=build/src/app/numerology
+app=build/bin/numerology
 if [ ! -x "$app" ]; then
     echo "The app window is not part of this build yet; the engine and its tools are in build/." >&2
     exit 1

@@ -90,6 +90,26 @@ Json profileJson(const NumProfile& p)
 
 } // namespace
 
+QString isoDate(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString shownDate(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year());
+}
+
 QString NumProfile::id(const QString& key) const
 {
     for (const auto& [k, v] : ids) {
@@ -121,6 +141,8 @@ QVariant NumPeopleModel::data(const QModelIndex& index, int role) const
         return p.name;
     case DobRole:
         return p.dob;
+    case DobTextRole:
+        return shownDate(p.dob);
     case SavedAtRole:
         return p.savedAt ? QVariant(*p.savedAt) : QVariant();
     case HasAlignmentRole:
@@ -134,6 +156,7 @@ QHash<int, QByteArray> NumPeopleModel::roleNames() const
 {
     return {{NameRole, "name"},
             {DobRole, "dob"},
+            {DobTextRole, "dobText"},
             {SavedAtRole, "savedAt"},
             {HasAlignmentRole, "hasAlignment"}};
 }
@@ -253,10 +276,11 @@ void NumStore::commit()
 void NumStore::setActive(const QString& name, QDate dob)
 {
     const QString trimmed = name.trimmed();
-    if (trimmed == m_name && dob == m_dob)
+    const QDate date = dob.isValid() ? dob : m_dob;
+    if (trimmed == m_name && date == m_dob)
         return;
     m_name = trimmed;
-    m_dob = dob;
+    m_dob = date;
     commit();
 }
 

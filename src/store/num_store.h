@@ -14,6 +14,11 @@ namespace numerology {
 
 class Preferences;
 
+/// yyyy-MM-dd, the year padded to four digits; empty for an invalid date.
+QString isoDate(const QDate& date);
+/// dd/MM/yyyy with the year as its plain number; empty for an invalid date.
+QString shownDate(const QDate& date);
+
 /// Keys of the six aligned identifiers, in their fixed order.
 inline const std::array<QString, 6>& idKeys()
 {
@@ -42,7 +47,7 @@ class NumPeopleModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, DobRole, SavedAtRole, HasAlignmentRole };
+    enum Role { NameRole = Qt::UserRole + 1, DobRole, DobTextRole, SavedAtRole, HasAlignmentRole };
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -64,10 +69,15 @@ class NumStore : public QObject
     Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QDate dob READ dob NOTIFY changed)
+    /// The date of birth as yyyy-MM-dd and as shown, dd/MM/yyyy.
+    Q_PROPERTY(QString dobIso READ dobIso NOTIFY changed)
+    Q_PROPERTY(QString dobText READ dobText NOTIFY changed)
     Q_PROPERTY(bool blank READ blank NOTIFY changed)
     Q_PROPERTY(QString nameB READ nameB NOTIFY changed)
     Q_PROPERTY(QDate dobB READ dobB NOTIFY changed)
     Q_PROPERTY(bool hasDobB READ hasDobB NOTIFY changed)
+    /// Empty when there is no second date of birth.
+    Q_PROPERTY(QString dobBIso READ dobBIso NOTIFY changed)
     Q_PROPERTY(QString mobileInput READ mobileInput NOTIFY changed)
     Q_PROPERTY(QString businessInput READ businessInput NOTIFY changed)
     Q_PROPERTY(int forecastYear READ forecastYear NOTIFY changed)
@@ -93,6 +103,9 @@ public:
     /// The second person's date; invalid when there is none.
     QDate dobB() const { return m_dobB; }
     bool hasDobB() const { return m_dobB.isValid(); }
+    QString dobIso() const { return isoDate(m_dob); }
+    QString dobText() const { return shownDate(m_dob); }
+    QString dobBIso() const { return isoDate(m_dobB); }
     QString mobileInput() const { return m_mobileInput; }
     QString businessInput() const { return m_businessInput; }
     int forecastYear() const { return m_forecastYear; }
@@ -106,6 +119,10 @@ public:
 
     Q_INVOKABLE void init();
     Q_INVOKABLE void setActive(const QString& name, QDate dob);
+    Q_INVOKABLE void setActiveIso(const QString& name, const QString& dobIso)
+    {
+        setActive(name, QDate::fromString(dobIso, Qt::ISODate));
+    }
     Q_INVOKABLE void savePerson();
     void loadPerson(const NumProfile& profile);
     Q_INVOKABLE void loadPersonAt(int index);
@@ -115,6 +132,11 @@ public:
     Q_INVOKABLE void setBusiness(const QString& text);
     /// An invalid date means no second date of birth.
     Q_INVOKABLE void setCompat(const QString& name, QDate dob);
+    /// An empty text means no second date of birth.
+    Q_INVOKABLE void setCompatIso(const QString& name, const QString& dobIso)
+    {
+        setCompat(name, QDate::fromString(dobIso, Qt::ISODate));
+    }
     Q_INVOKABLE void setForecastYear(int year);
     Q_INVOKABLE void resetAll();
 

@@ -1,0 +1,338 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Numerology
+
+// The window frame: app bar, navigation between the eight tabs, and the selected tab's body.
+Item {
+    id: shell
+
+    readonly property var tabs: [
+        { jump: "reading", label: QT_TR_NOOP("Reading"), icon: "auto_awesome" },
+        { jump: "loshu", label: QT_TR_NOOP("Lo Shu"), icon: "grid_on" },
+        { jump: "numbers", label: QT_TR_NOOP("Numbers"), icon: "pin" },
+        { jump: "compatibility", label: QT_TR_NOOP("Compatibility"), icon: "favorite" },
+        { jump: "forecast", label: QT_TR_NOOP("Forecast"), icon: "calendar_month" },
+        { jump: "remedies", label: QT_TR_NOOP("Remedies"), icon: "healing" },
+        { jump: "learn", label: QT_TR_NOOP("Learn"), icon: "school" },
+        { jump: "tools", label: QT_TR_NOOP("Check tools"), icon: "checklist" }
+    ]
+    readonly property int learnIndex: tabIndex("learn")
+    property int currentIndex: 0
+    readonly property bool wide: width >= 800
+    readonly property bool showAllLabels: width >= 520
+    readonly property bool showsPrompt: App.store.blank && currentIndex < learnIndex
+    readonly property string titleText: wide ? qsTr("Numerology") + " · " + qsTr(tabs[currentIndex].label)
+                                             : qsTr("Numerology")
+    // Screens of later tabs register here by index; a tab without one shows an empty body.
+    property var screens: ({})
+
+    function tabIndex(name) {
+        for (let i = 0; i < tabs.length; ++i) {
+            if (tabs[i].jump === name)
+                return i
+        }
+        return -1
+    }
+    function onJump() {
+        const i = tabIndex(App.jump.tab)
+        if (i >= 0)
+            currentIndex = i
+    }
+    function showAbout() {
+        about.open()
+    }
+
+    objectName: "homeShell"
+
+    Connections {
+        target: App.jump
+        function onPosted() { shell.onJump() }
+    }
+    Component.onCompleted: Qt.callLater(onJump)
+
+    Rectangle {
+        id: appBar
+
+        objectName: "appBar"
+        width: parent.width
+        height: 56
+        color: HudTheme.bar
+        z: 2
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: HudTheme.alpha(HudTheme.primary, 0.35)
+        }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 6
+            spacing: 4
+
+            Icon {
+                name: "calculate"
+                size: 24
+                color: HudTheme.accent
+            }
+            Text {
+                objectName: "shellTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: 6
+                text: shell.titleText
+                color: HudTheme.text
+                font.pixelSize: 19
+                font.weight: Font.DemiBold
+                font.letterSpacing: 1.2
+                elide: Text.ElideRight
+            }
+            Row {
+                id: familyGroup
+
+                objectName: "familyGroup"
+            }
+            ToolButton {
+                id: langButton
+
+                objectName: "languageButton"
+                onClicked: langMenu.open()
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Language")
+                ToolTip.delay: 500
+                contentItem: Row {
+                    spacing: 4
+
+                    Icon {
+                        name: "translate"
+                        size: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        objectName: "languageShort"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: App.langShort
+                        color: HudTheme.text
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                Menu {
+                    id: langMenu
+
+                    objectName: "languageMenu"
+                    y: langButton.height
+
+                    Repeater {
+                        model: App.languages
+
+                        MenuItem {
+                            id: langItem
+
+                            required property var modelData
+
+                            objectName: "lang_" + modelData.code
+                            onTriggered: App.setLang(modelData.code)
+                            contentItem: Row {
+                                spacing: 10
+
+                                Icon {
+                                    name: "check"
+                                    size: 18
+                                    color: HudTheme.accent
+                                    opacity: App.lang === langItem.modelData.code ? 1 : 0
+                                }
+                                Text {
+                                    text: langItem.modelData.name
+                                    color: HudTheme.text
+                                    font.pixelSize: 14
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            IconButton {
+                objectName: "themeToggle"
+                iconName: "brightness_6"
+                tip: qsTr("Toggle theme")
+                onClicked: App.toggleTheme()
+            }
+            IconButton {
+                id: overflowButton
+
+                objectName: "overflowButton"
+                iconName: "more_vert"
+                onClicked: overflowMenu.open()
+
+                Menu {
+                    id: overflowMenu
+
+                    y: overflowButton.height
+
+                    MenuItem {
+                        objectName: "resetItem"
+                        text: qsTr("Reset")
+                        onTriggered: App.store.resetAll()
+                    }
+                    MenuItem {
+                        objectName: "aboutItem"
+                        text: qsTr("About")
+                        onTriggered: shell.showAbout()
+                    }
+                }
+            }
+        }
+    }
+
+    Item {
+        id: frame
+
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        Rectangle {
+            id: rail
+
+            objectName: "sideNavigation"
+            visible: shell.wide
+            width: visible ? 96 : 0
+            height: parent.height
+            color: HudTheme.bar
+
+            Flickable {
+                anchors.fill: parent
+                contentHeight: railColumn.implicitHeight + 16
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                Column {
+                    id: railColumn
+
+                    y: 8
+                    width: parent.width
+                    spacing: 4
+
+                    Repeater {
+                        model: shell.tabs
+
+                        NavItem {
+                            required property int index
+                            required property var modelData
+
+                            objectName: "rail_" + modelData.jump
+                            width: railColumn.width
+                            iconName: modelData.icon
+                            label: qsTr(modelData.label)
+                            selected: shell.currentIndex === index
+                            labelVisible: true
+                            labelSize: 11
+                            indicatorOpacity: 0.18
+                            onClicked: shell.currentIndex = index
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle {
+            visible: shell.wide
+            x: rail.width
+            width: 1
+            height: parent.height
+            color: HudTheme.line
+        }
+        HudBackground {
+            id: background
+
+            x: shell.wide ? rail.width + 1 : 0
+            width: parent.width - x
+            height: parent.height - (shell.wide ? 0 : bottomBar.height)
+
+            Loader {
+                id: body
+
+                objectName: "tabBody"
+                anchors.fill: parent
+                sourceComponent: shell.showsPrompt ? nextPerson
+                                                   : (shell.screens[shell.currentIndex] || emptyTab)
+            }
+        }
+        Rectangle {
+            id: bottomBar
+
+            objectName: "bottomNavigation"
+            visible: !shell.wide
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: visible ? 68 : 0
+            color: HudTheme.bar
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: HudTheme.line
+            }
+            Row {
+                anchors.fill: parent
+                anchors.topMargin: 4
+
+                Repeater {
+                    model: shell.tabs
+
+                    NavItem {
+                        required property int index
+                        required property var modelData
+
+                        objectName: "bottom_" + modelData.jump
+                        width: bottomBar.width / shell.tabs.length
+                        iconName: modelData.icon
+                        label: qsTr(modelData.label)
+                        selected: shell.currentIndex === index
+                        labelVisible: shell.showAllLabels || selected
+                        labelSize: 10.5
+                        indicatorOpacity: 0.20
+                        onClicked: shell.currentIndex = index
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: nextPerson
+
+        NextPerson {}
+    }
+    Component {
+        id: emptyTab
+
+        TabBody {}
+    }
+
+    Dialog {
+        id: about
+
+        objectName: "aboutDialog"
+        title: qsTr("Numerology")
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(460, shell.width - 32)
+        standardButtons: Dialog.Close
+        background: Rectangle {
+            radius: HudTheme.radiusDialog
+            color: HudTheme.surface
+            border.color: HudTheme.alpha(HudTheme.primary, 0.35)
+        }
+
+        contentItem: Text {
+            text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
+            color: HudTheme.text
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Numerology
+
+// A verdict band as a coloured pill; translates its own text.
+Rectangle {
+    id: chip
+
+    property string band
+    readonly property color bandColor: HudTheme.bandColor(band)
+
+    implicitWidth: label.implicitWidth + 20
+    implicitHeight: label.implicitHeight + 8
+    radius: height / 2
+    color: HudTheme.alpha(bandColor, 0.14)
+
+    Text {
+        id: label
+
+        objectName: "bandText"
+        anchors.centerIn: parent
+        text: qsTr(HudTheme.capitalise(chip.band))
+        color: chip.bandColor
+        font.pixelSize: 12
+        font.bold: true
+    }
+}

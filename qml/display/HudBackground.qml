@@ -1,0 +1,23 @@
+import QtQuick
+import Numerology
+
+// The painted HUD background behind its children.
+Item {
+    default property alias content: holder.data
+    property alias painter: painter
+
+    HudPainter {
+        id: painter
+
+        anchors.fill: parent
+        primary: HudTheme.primary
+        secondary: HudTheme.secondary
+        background: HudTheme.background
+        dark: HudTheme.dark
+    }
+    Item {
+        id: holder
+
+        anchors.fill: parent
+    }
+}

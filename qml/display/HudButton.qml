@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Numerology
+
+// A filled or outlined button with an optional leading icon.
+Button {
+    id: button
+
+    property string iconName
+    property bool outlined: false
+
+    implicitHeight: 44
+    leftPadding: 16
+    rightPadding: 16
+    font.pixelSize: 14
+    font.weight: Font.DemiBold
+    contentItem: RowLayout {
+        spacing: 8
+
+        Item { Layout.fillWidth: true }
+        Icon {
+            visible: button.iconName.length > 0
+            name: button.iconName
+            size: 18
+            color: label.color
+        }
+        Text {
+            id: label
+
+            text: button.text
+            font: button.font
+            color: !button.enabled ? HudTheme.muted
+                                   : (button.outlined ? HudTheme.primary : HudTheme.textOnPrimary)
+            elide: Text.ElideRight
+            Layout.maximumWidth: button.availableWidth - 26
+        }
+        Item { Layout.fillWidth: true }
+    }
+    background: Rectangle {
+        implicitWidth: 120
+        radius: HudTheme.radiusControl
+        color: button.outlined ? (button.down ? HudTheme.alpha(HudTheme.primary, 0.16)
+                                              : (button.hovered ? HudTheme.alpha(HudTheme.primary, 0.08) : "transparent"))
+                               : (button.enabled ? (button.down ? Qt.darker(HudTheme.primary, 1.15) : HudTheme.primary)
+                                                 : HudTheme.raised)
+        border.width: button.outlined ? 1 : 0
+        border.color: HudTheme.alpha(HudTheme.primary, 0.7)
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import Numerology
+
+// One navigation entry: icon over label, highlighted when selected.
+Item {
+    id: item
+
+    property string iconName
+    property string label
+    property bool selected
+    property bool labelVisible: true
+    property real labelSize: 11
+    property real indicatorOpacity: 0.18
+    readonly property color tint: selected ? HudTheme.primary : HudTheme.muted
+
+    signal clicked
+
+    implicitHeight: 60
+
+    Rectangle {
+        id: indicator
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 6
+        width: 56
+        height: 30
+        radius: 15
+        color: item.selected ? HudTheme.alpha(HudTheme.primary, item.indicatorOpacity)
+                             : (mouse.containsMouse ? HudTheme.alpha(HudTheme.primary, 0.08) : "transparent")
+    }
+    Icon {
+        anchors.centerIn: indicator
+        name: item.iconName
+        size: 22
+        color: item.tint
+    }
+    Text {
+        objectName: "navLabel"
+        anchors.top: indicator.bottom
+        anchors.topMargin: 3
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: parent.width - 4
+        visible: item.labelVisible
+        text: item.label
+        color: item.tint
+        font.pixelSize: item.labelSize
+        font.weight: item.selected ? Font.ExtraBold : Font.Normal
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+    }
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: item.clicked()
+    }
+}

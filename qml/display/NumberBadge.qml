@@ -1,0 +1,72 @@
+import QtQuick
+import Numerology
+
+// A glowing number disc with an optional caption below.
+Item {
+    id: badge
+
+    property int number
+    property string label
+    property color color: HudTheme.accent
+    property real size: 56
+    readonly property real borderWidth: size > 44 ? 2 : 1.5
+    readonly property real glowIntensity: size > 44 ? 0.9 : 0.6
+
+    signal clicked
+
+    implicitWidth: label.length > 0 ? size + 24 : size
+    implicitHeight: size + (label.length > 0 ? caption.implicitHeight + 6 : 0)
+
+    Item {
+        id: disc
+
+        width: badge.size
+        height: badge.size
+        anchors.horizontalCenter: parent.horizontalCenter
+
+        NeonGlow {
+            anchors.fill: parent
+            anchors.margins: -extent
+            color: badge.color
+            intensity: badge.glowIntensity
+            radius: badge.size / 2
+        }
+        RadialDisc {
+            anchors.fill: parent
+            color: badge.color
+            borderWidth: badge.borderWidth
+        }
+        Text {
+            objectName: "badgeNumber"
+            anchors.centerIn: parent
+            text: badge.number
+            color: "white"
+            font.pixelSize: 0.42 * badge.size
+            font.weight: Font.ExtraBold
+            style: Text.Outline
+            styleColor: HudTheme.alpha(badge.color, 0.35)
+        }
+    }
+    Text {
+        id: caption
+
+        objectName: "badgeLabel"
+        anchors.top: disc.bottom
+        anchors.topMargin: 6
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: badge.size + 24
+        visible: badge.label.length > 0
+        text: badge.label
+        color: HudTheme.muted
+        font.pixelSize: 11
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+    MouseArea {
+        anchors.fill: disc
+        cursorShape: Qt.PointingHandCursor
+        onClicked: badge.clicked()
+    }
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Numerology
+
+// The current person, the saved-people menu and the edit button.
+HudPanel {
+    id: bar
+
+    readonly property NumStore store: App.store
+
+    implicitHeight: 72
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 8
+        spacing: 12
+
+        Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: HudTheme.accent
+
+            Icon {
+                anchors.centerIn: parent
+                name: "person"
+                size: 24
+                color: "white"
+            }
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 2
+
+            Text {
+                objectName: "personName"
+                width: parent.width
+                text: bar.store.name.length > 0 ? bar.store.name : qsTr("Enter a name")
+                color: HudTheme.text
+                font.pixelSize: 16
+                font.bold: true
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
+            Text {
+                objectName: "personBorn"
+                width: parent.width
+                text: qsTr("Born") + " " + bar.store.dobText
+                color: HudTheme.muted
+                font.pixelSize: 12
+                elide: Text.ElideRight
+            }
+        }
+        IconButton {
+            id: savedButton
+
+            objectName: "savedPeopleButton"
+            visible: bar.store.peopleCount > 0
+            iconName: "group"
+            tip: qsTr("Saved people")
+            onClicked: savedMenu.open()
+
+            Menu {
+                id: savedMenu
+
+                objectName: "savedPeopleMenu"
+                y: savedButton.height
+                width: Math.min(360, bar.width)
+
+                Repeater {
+                    model: bar.store.peopleModel
+
+                    MenuItem {
+                        id: item
+
+                        required property int index
+                        required property string name
+                        required property string dobText
+                        required property bool hasAlignment
+
+                        objectName: "savedPerson" + index
+                        onTriggered: bar.store.loadPersonAt(index)
+                        contentItem: RowLayout {
+                            spacing: 8
+
+                            Text {
+                                Layout.fillWidth: true
+                                text: item.name + " · " + item.dobText
+                                color: HudTheme.text
+                                elide: Text.ElideRight
+                                textFormat: Text.PlainText
+                            }
+                            Icon {
+                                objectName: "alignedMark"
+                                visible: item.hasAlignment
+                                name: "tune"
+                                size: 16
+                                color: HudTheme.accent
+
+                                HoverHandler { id: tuneHover }
+                                ToolTip.visible: tuneHover.hovered
+                                ToolTip.text: qsTr("Aligned numbers saved")
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        IconButton {
+            objectName: "editPersonButton"
+            iconName: "edit"
+            tip: qsTr("Edit person")
+            onClicked: App.editPerson()
+        }
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "notifier.h"
+#include "num_store.h"
+#include "tavi_jump.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace numerology {
+
+struct NumStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(numerology::NumStore)
+    QML_NAMED_ELEMENT(NumStore)
+    QML_UNCREATABLE("The store belongs to the app")
+};
+
+struct NumPeopleModelForeign
+{
+    Q_GADGET
+    QML_FOREIGN(numerology::NumPeopleModel)
+    QML_NAMED_ELEMENT(NumPeopleModel)
+    QML_UNCREATABLE("The saved people belong to the store")
+};
+
+struct TaviJumpForeign
+{
+    Q_GADGET
+    QML_FOREIGN(numerology::TaviJump)
+    QML_NAMED_ELEMENT(TaviJump)
+    QML_UNCREATABLE("There is one jump holder")
+};
+
+struct NotifierForeign
+{
+    Q_GADGET
+    QML_FOREIGN(numerology::Notifier)
+    QML_NAMED_ELEMENT(Notifier)
+    QML_UNCREATABLE("There is one message feed")
+};
+
+/// The app as QML sees it: the store, the theme mode, the language, the jump holder and the
+/// message strip feed.
+class AppBridge : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(App)
+    QML_SINGLETON
+    Q_PROPERTY(numerology::NumStore* store READ store CONSTANT)
+    Q_PROPERTY(numerology::TaviJump* jump READ jump CONSTANT)
+    Q_PROPERTY(numerology::Notifier* messages READ messages CONSTANT)
+    /// Every start is dark; the toggle changes it for this run only.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
+    Q_PROPERTY(QString lang READ lang NOTIFY langChanged)
+    Q_PROPERTY(QString langShort READ langShort NOTIFY langChanged)
+    /// The 17 languages: maps with "code", "name" and "short".
+    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+
+public:
+    explicit AppBridge(QObject* parent = nullptr);
+    static AppBridge* create(QQmlEngine* engine, QJSEngine* js);
+
+    NumStore* store() const;
+    TaviJump* jump() const;
+    Notifier* messages() const;
+    bool dark() const { return s_dark; }
+    void setDark(bool dark);
+    /// Sets the theme mode of the process, as the toggle does.
+    static void setDarkMode(bool dark);
+    QString lang() const;
+    QString langShort() const;
+    QVariantList languages() const;
+
+    Q_INVOKABLE void setLang(const QString& code);
+    Q_INVOKABLE void toggleTheme() { setDark(!dark()); }
+    /// The catalog lookup, for texts assembled in script.
+    Q_INVOKABLE QString t(const QString& text) const;
+    /// Asks the window to open the person editor.
+    Q_INVOKABLE void editPerson() { emit editPersonRequested(); }
+
+signals:
+    void editPersonRequested();
+    void darkChanged();
+    void langChanged();
+
+private:
+    // One theme mode per process, shared by every engine's singleton.
+    static inline bool s_dark = true;
+};
+
+} // namespace numerology

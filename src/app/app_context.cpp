@@ -1,0 +1,53 @@
+#include "app_context.h"
+
+#include "i18n.h"
+#include "num_store.h"
+#include "preferences.h"
+#include "tavi_content.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+namespace numerology {
+
+namespace {
+AppContext* g_current = nullptr;
+}
+
+AppContext::AppContext(const QString& prefsPath, QObject* parent) : QObject(parent)
+{
+    m_prefs = prefsPath.isEmpty() ? std::make_unique<Preferences>()
+                                  : std::make_unique<Preferences>(prefsPath);
+    I18n::instance().initI18n(m_prefs.get(), taviContent(*m_prefs));
+    m_store = std::make_unique<NumStore>(m_prefs.get());
+    m_translator = std::make_unique<CatalogTranslator>(&I18n::instance());
+    QCoreApplication::installTranslator(m_translator.get());
+    g_current = this;
+}
+
+AppContext::~AppContext()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_prefs->sync();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+AppContext* AppContext::current()
+{
+    return g_current;
+}
+
+I18n& AppContext::i18n()
+{
+    return I18n::instance();
+}
+
+void AppContext::attach(QQmlEngine& engine)
+{
+    QQmlEngine* e = &engine;
+    connect(&I18n::instance(), &I18n::appLangChanged, e, [e] { e->retranslate(); });
+}
+
+} // namespace numerology

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QQmlEngine;
+
+namespace numerology {
+
+class CatalogTranslator;
+class I18n;
+class NumStore;
+class Preferences;
+
+/// The long-lived services of the running app: preferences, catalog and language, the store.
+/// Created once before the first window; screens reach it through the QML singletons.
+class AppContext : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// prefsPath empty: the user's own preferences file.
+    explicit AppContext(const QString& prefsPath = QString(), QObject* parent = nullptr);
+    ~AppContext() override;
+
+    static AppContext* current();
+
+    Preferences& prefs() { return *m_prefs; }
+    NumStore& store() { return *m_store; }
+    I18n& i18n();
+
+    /// Lets the engine's texts follow the language at once, without rebuilding any view.
+    void attach(QQmlEngine& engine);
+
+private:
+    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<NumStore> m_store;
+    std::unique_ptr<CatalogTranslator> m_translator;
+};
+
+} // namespace numerology

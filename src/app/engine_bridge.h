@@ -1,0 +1,40 @@
+#pragma once
+
+#include "numerology_json.h"
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace numerology {
+
+/// Any engine result in its map form, as QML values (objects, lists, numbers, texts, null).
+QVariant toVariant(const Json& json);
+
+/// The engine's results for QML. Dates travel as yyyy-MM-dd texts.
+class EngineBridge : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Engine)
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QVariant fullReading(const QString& name, const QString& dob) const;
+    Q_INVOKABLE QVariant meaning(int n) const;
+    Q_INVOKABLE QVariant vedic(int n) const;
+    Q_INVOKABLE QVariant loshuGrid(const QString& dob) const;
+    Q_INVOKABLE QVariant triangulumReading(const QString& dob) const;
+    Q_INVOKABLE int driver(const QString& dob) const;
+    Q_INVOKABLE int conductor(const QString& dob) const;
+    /// dd/MM/yyyy for a yyyy-MM-dd text.
+    Q_INVOKABLE QString shownDate(const QString& iso) const;
+    Q_INVOKABLE bool validDate(int year, int month, int day) const;
+    Q_INVOKABLE int daysInMonth(int year, int month) const;
+    /// Monday = 1 ... Sunday = 7.
+    Q_INVOKABLE int dayOfWeek(int year, int month, int day) const;
+    Q_INVOKABLE QString isoDate(int year, int month, int day) const;
+};
+
+} // namespace numerology

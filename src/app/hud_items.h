@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace numerology {
+
+/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid.
+class HudPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor primary READ primary WRITE setPrimary NOTIFY inputsChanged)
+    Q_PROPERTY(QColor secondary READ secondary WRITE setSecondary NOTIFY inputsChanged)
+    Q_PROPERTY(QColor background READ background WRITE setBackground NOTIFY inputsChanged)
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY inputsChanged)
+    /// Counts paints, so tests can tell that unrelated changes do not repaint.
+    Q_PROPERTY(int paintCount READ paintCount NOTIFY painted)
+
+public:
+    explicit HudPainter(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+
+    QColor primary() const { return m_primary; }
+    QColor secondary() const { return m_secondary; }
+    QColor background() const { return m_background; }
+    bool dark() const { return m_dark; }
+    int paintCount() const { return m_paintCount; }
+    void setPrimary(const QColor& c);
+    void setSecondary(const QColor& c);
+    void setBackground(const QColor& c);
+    void setDark(bool d);
+
+signals:
+    void inputsChanged();
+    void painted();
+
+private:
+    QColor m_primary{0xB4, 0x6B, 0xFF};
+    QColor m_secondary{0xFF, 0x4F, 0xD8};
+    QColor m_background{0x07, 0x0A, 0x12};
+    bool m_dark = true;
+    int m_paintCount = 0;
+};
+
+/// The neon glow around a rounded shape: two soft shadows of one colour. The item is larger than
+/// the shape by `extent` on every side; place it with anchors.margins: -extent.
+class NeonGlow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(qreal intensity READ intensity WRITE setIntensity NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(qreal extent READ extent NOTIFY changed)
+    /// One soft shadow (10 %, blur 14) instead of the two neon ones; the light theme's panels.
+    Q_PROPERTY(bool soft READ soft WRITE setSoft NOTIFY changed)
+
+public:
+    explicit NeonGlow(QQuickItem* parent = nullptr);
+    bool soft() const { return m_soft; }
+    void setSoft(bool s);
+    void paint(QPainter* painter) override;
+
+    QColor color() const { return m_color; }
+    qreal intensity() const { return m_intensity; }
+    qreal radius() const { return m_radius; }
+    qreal extent() const;
+    void setColor(const QColor& c);
+    void setIntensity(qreal i);
+    void setRadius(qreal r);
+
+signals:
+    void changed();
+
+private:
+    QColor m_color{0xB4, 0x6B, 0xFF};
+    qreal m_intensity = 1.0;
+    qreal m_radius = 0;
+    bool m_soft = false;
+    QImage m_cache;
+    QString m_cacheKey;
+};
+
+/// A rounded panel: a diagonal gradient from `tint` at the top left to `base` at the bottom
+/// right, with a one-pixel border.
+class PanelPainter : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor tint READ tint WRITE setTint NOTIFY changed)
+    Q_PROPERTY(QColor base READ base WRITE setBase NOTIFY changed)
+    Q_PROPERTY(QColor borderColor READ borderColor WRITE setBorderColor NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+
+public:
+    explicit PanelPainter(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+
+    QColor tint() const { return m_tint; }
+    QColor base() const { return m_base; }
+    QColor borderColor() const { return m_border; }
+    qreal radius() const { return m_radius; }
+    void setTint(const QColor& c);
+    void setBase(const QColor& c);
+    void setBorderColor(const QColor& c);
+    void setRadius(qreal r);
+
+signals:
+    void changed();
+
+private:
+    QColor m_tint, m_base, m_border;
+    qreal m_radius = 16;
+};
+
+/// A disc filled with a radial gradient of one colour (38 % at the centre to 10 % at the rim),
+/// with a border of the full colour.
+class RadialDisc : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(qreal borderWidth READ borderWidth WRITE setBorderWidth NOTIFY changed)
+
+public:
+    explicit RadialDisc(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+
+    QColor color() const { return m_color; }
+    qreal borderWidth() const { return m_border; }
+    void setColor(const QColor& c);
+    void setBorderWidth(qreal w);
+
+signals:
+    void changed();
+
+private:
+    QColor m_color{0xB4, 0x6B, 0xFF};
+    qreal m_border = 2;
+};
+
+/// A ring filled clockwise from the top to `value` (0..1) over a faint track of its colour.
+class RingArc : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(qreal value READ value WRITE setValue NOTIFY changed)
+    Q_PROPERTY(qreal stroke READ stroke WRITE setStroke NOTIFY changed)
+
+public:
+    explicit RingArc(QQuickItem* parent = nullptr);
+    void paint(QPainter* painter) override;
+
+    QColor color() const { return m_color; }
+    qreal value() const { return m_value; }
+    qreal stroke() const { return m_stroke; }
+    void setColor(const QColor& c);
+    void setValue(qreal v);
+    void setStroke(qreal s);
+
+signals:
+    void changed();
+
+private:
+    QColor m_color{0x2B, 0xF0, 0xA0};
+    qreal m_value = 0;
+    qreal m_stroke = 8;
+};
+
+} // namespace numerology

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Numerology
+
+TestCase {
+    id: testCase
+
+    name: "PersonEditor"
+    when: windowShown
+    visible: true
+    width: 800
+    height: 700
+
+    Component { id: editorComponent; PersonEditor {} }
+    Component { id: barComponent; PersonBar { width: 600 } }
+
+    function init() {
+        App.store.resetAll()
+    }
+
+    function openEditor() {
+        const e = createTemporaryObject(editorComponent, testCase)
+        e.openFor()
+        tryCompare(e, "opened", true)
+        return e
+    }
+
+    function test_escapeChangesNothing() {
+        const e = openEditor()
+        const field = findChild(e.contentItem, "personNameField")
+        field.selectAll()
+        keyClick(Qt.Key_A)
+        e.workingIso = "2001-02-03"
+        keyClick(Qt.Key_Escape)
+        tryCompare(e, "opened", false)
+        compare(App.store.name, "Vira Budar")
+        compare(App.store.dobIso, "1990-08-15")
+    }
+
+    function test_useTrimsTheName() {
+        const e = openEditor()
+        const field = findChild(e.contentItem, "personNameField")
+        field.selectAll()
+        keySequence("Ctrl+A")
+        field.text = ""
+        for (const c of "  Asha Rani  ")
+            keyClick(c)
+        e.workingIso = "1987-09-05"
+        mouseClick(findChild(e.contentItem, "useButton"))
+        tryCompare(e, "opened", false)
+        compare(App.store.name, "Asha Rani")
+        compare(App.store.dobIso, "1987-09-05")
+        compare(App.store.peopleCount, 0)
+    }
+
+    function test_saveToListWithBlankNameSavesNothing() {
+        const e = openEditor()
+        const field = findChild(e.contentItem, "personNameField")
+        field.text = ""
+        e.workingName = ""
+        mouseClick(findChild(e.contentItem, "saveToListButton"))
+        tryCompare(e, "opened", false)
+        verify(App.store.blank)
+        compare(App.store.peopleCount, 0)
+    }
+
+    function test_saveToListAddsThePerson() {
+        const e = openEditor()
+        e.workingName = "Zoe"
+        e.workingIso = "1987-11-29"
+        mouseClick(findChild(e.contentItem, "saveToListButton"))
+        compare(App.store.peopleCount, 1)
+        compare(App.store.name, "Zoe")
+    }
+
+    function test_personBar() {
+        const bar = createTemporaryObject(barComponent, testCase)
+        compare(findChild(bar, "personName").text, "Vira Budar")
+        compare(findChild(bar, "personBorn").text, "Born 15/08/1990")
+        verify(!findChild(bar, "savedPeopleButton").visible)
+        App.store.savePerson()
+        verify(findChild(bar, "savedPeopleButton").visible)
+        App.store.saveAndNext()
+        compare(findChild(bar, "personName").text, "Enter a name")
+        compare(findChild(bar, "personBorn").text, "Born 01/01/2000")
+    }
+
+    function test_editButtonAsksForTheEditor() {
+        const bar = createTemporaryObject(barComponent, testCase)
+        const spy = createTemporaryObject(spyComponent, testCase)
+        mouseClick(findChild(bar, "editPersonButton"))
+        compare(spy.count, 1)
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy {
+            target: App
+            signalName: "editPersonRequested"
+        }
+    }
+}
