@@ -328,11 +328,18 @@ Item {
             border.color: HudTheme.alpha(HudTheme.primary, 0.35)
         }
 
-        contentItem: Text {
-            text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
-            color: HudTheme.text
-            font.pixelSize: 14
-            wrapMode: Text.Wrap
+        contentItem: Item {
+            implicitHeight: aboutText.implicitHeight
+
+            Text {
+                id: aboutText
+
+                width: parent.width
+                text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
+                color: HudTheme.text
+                font.pixelSize: 14
+                wrapMode: Text.Wrap
+            }
         }
     }
 }

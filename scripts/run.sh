@@ -3,9 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-app=build/bin/numerology
-if [ ! -x "$app" ]; then
-    echo "The app window is not part of this build yet; the engine and its tools are in build/." >&2
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    cat >&2 <<'TXT'
+No display was found, so the app window has nowhere to appear.
+On a machine without a display, start it on a virtual screen:
+    xvfb-run -a -s "-screen 0 1280x800x24" bash scripts/run.sh
+or render any tab to a PNG file instead:
+    build/bin/screenshot --tab reading --out reading.png
+TXT
     exit 1
 fi
-exec "$app" "$@"
+exec build/bin/numerology "$@"

@@ -9,8 +9,26 @@
 
 namespace numerology {
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt reports each face it skips while looking for one that shapes an Indic script; the text
+// still renders with the right face, so these notes are only noise.
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("OpenType support missing")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
 void setupApplication(QGuiApplication& app)
 {
+    if (!g_previousHandler)
+        g_previousHandler = qInstallMessageHandler(filterMessages);
     app.setOrganizationName(QStringLiteral("TAVI"));
     app.setApplicationName(QStringLiteral("numerology"));
     app.setApplicationDisplayName(QStringLiteral("Numerology"));

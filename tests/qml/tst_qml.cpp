@@ -9,6 +9,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(NumerologyPlugin)
 
 class Setup : public QObject
@@ -33,6 +35,34 @@ private:
     numerology::AppContext* m_context = nullptr;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(numerology_qml, Setup)
+namespace {
+
+int g_qmlWarnings = 0;
+QtMessageHandler g_previous = nullptr;
+
+// A warning from our own QML (a binding loop, a failed lookup) fails the run.
+void watchWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("OpenType support missing")))
+        return;
+    if (type == QtWarningMsg && message.contains(QLatin1String("qrc:/qt/qml/Numerology/")))
+        ++g_qmlWarnings;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_previous = qInstallMessageHandler(watchWarnings);
+    QTEST_SET_MAIN_SOURCE_PATH
+    Setup setup;
+    const int failed =
+        quick_test_main_with_setup(argc, argv, "numerology_qml", QUICK_TEST_SOURCE_DIR, &setup);
+    if (g_qmlWarnings > 0)
+        std::fprintf(stderr, "%d warning(s) from the app's QML\n", g_qmlWarnings);
+    return failed != 0 || g_qmlWarnings > 0 ? 1 : 0;
+}
 
 #include "tst_qml.moc"
