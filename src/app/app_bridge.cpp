@@ -2,6 +2,7 @@
 
 #include "app_context.h"
 #include "i18n.h"
+#include "numerology_settings.h"
 
 #include <QQmlEngine>
 
@@ -72,6 +73,11 @@ QVariantList AppBridge::languages() const
                                {QStringLiteral("short"), l.shortName}});
     }
     return out;
+}
+
+QString AppBridge::courseUrl() const
+{
+    return settings::coursePageUrl();
 }
 
 void AppBridge::setLang(const QString& code)

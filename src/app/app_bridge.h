@@ -61,6 +61,8 @@ class AppBridge : public QObject
     Q_PROPERTY(QString langShort READ langShort NOTIFY langChanged)
     /// The 17 languages: maps with "code", "name" and "short".
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+    /// The course page that the Learn tab's "See courses" opens.
+    Q_PROPERTY(QString courseUrl READ courseUrl CONSTANT)
 
 public:
     explicit AppBridge(QObject* parent = nullptr);
@@ -76,6 +78,7 @@ public:
     QString lang() const;
     QString langShort() const;
     QVariantList languages() const;
+    QString courseUrl() const;
 
     Q_INVOKABLE void setLang(const QString& code);
     Q_INVOKABLE void toggleTheme() { setDark(!dark()); }

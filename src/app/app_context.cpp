@@ -1,12 +1,18 @@
 #include "app_context.h"
 
+#include "http.h"
 #include "i18n.h"
+#include "notifier.h"
 #include "num_store.h"
+#include "numerology_settings.h"
 #include "preferences.h"
+#include "report_actions.h"
 #include "tavi_content.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QQmlEngine>
+#include <QUrl>
 
 namespace numerology {
 
@@ -22,6 +28,9 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent) : QObject(pare
     m_store = std::make_unique<NumStore>(m_prefs.get());
     m_translator = std::make_unique<CatalogTranslator>(&I18n::instance());
     QCoreApplication::installTranslator(m_translator.get());
+    m_reports = std::make_unique<ReportActions>(http(), notifier(), settings::familyServiceBase());
+    m_reports->setOpener(
+        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
     g_current = this;
 }
 

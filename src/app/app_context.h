@@ -13,6 +13,7 @@ class CatalogTranslator;
 class I18n;
 class NumStore;
 class Preferences;
+class ReportActions;
 
 /// The long-lived services of the running app: preferences, catalog and language, the store.
 /// Created once before the first window; screens reach it through the QML singletons.
@@ -30,6 +31,7 @@ public:
     Preferences& prefs() { return *m_prefs; }
     NumStore& store() { return *m_store; }
     I18n& i18n();
+    ReportActions& reports() { return *m_reports; }
 
     /// Lets the engine's texts follow the language at once, without rebuilding any view.
     void attach(QQmlEngine& engine);
@@ -38,6 +40,7 @@ private:
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<NumStore> m_store;
     std::unique_ptr<CatalogTranslator> m_translator;
+    std::unique_ptr<ReportActions> m_reports;
 };
 
 } // namespace numerology

@@ -67,6 +67,111 @@ QVariant EngineBridge::triangulumReading(const QString& dob) const
     return toVariant(toJson(numerology::triangulumReading(dateOf(dob))));
 }
 
+QVariant EngineBridge::monthForecast(const QString& dob, int year) const
+{
+    return toVariant(toJson(numerology::monthForecast(dateOf(dob), year)));
+}
+
+QVariant EngineBridge::pinnaclesChallenges(const QString& dob) const
+{
+    return toVariant(toJson(numerology::pinnaclesChallenges(dateOf(dob))));
+}
+
+QString EngineBridge::yearTheme(int personalYear) const
+{
+    return numerology::yearTheme(personalYear);
+}
+
+QVariant EngineBridge::chaldeanLetters() const
+{
+    return toVariant(chaldeanLettersJson());
+}
+
+QVariant EngineBridge::nameLetterPlanets(const QString& name) const
+{
+    return toVariant(toJson(numerology::nameLetterPlanets(name)));
+}
+
+QString EngineBridge::numberPlanet(int n) const
+{
+    return numerology::numberPlanet(n);
+}
+
+QString EngineBridge::direction(int n) const
+{
+    return numerology::direction(n);
+}
+
+int EngineBridge::chaldeanName(const QString& name) const
+{
+    return numerology::chaldeanName(name);
+}
+
+QVariant EngineBridge::nameLuck(const QString& name, const QString& dob) const
+{
+    return toVariant(toJson(numerology::nameLuck(name, dateOf(dob))));
+}
+
+QVariant EngineBridge::mobileNumber(const QString& text, const QString& dob) const
+{
+    return toVariant(toJson(numerology::mobileNumber(text, dateOf(dob))));
+}
+
+QVariant EngineBridge::businessName(const QString& text) const
+{
+    return toVariant(toJson(numerology::businessName(text)));
+}
+
+QVariant EngineBridge::compatibilityDeep(const QString& dobA, const QString& dobB,
+                                         const QString& nameA, const QString& nameB) const
+{
+    return toVariant(
+        toJson(numerology::compatibilityDeep(dateOf(dobA), dateOf(dobB), nameA, nameB)));
+}
+
+QVariant EngineBridge::luckyTargets(const QString& dob) const
+{
+    return toVariant(toJson(numerology::luckyTargets(dateOf(dob))));
+}
+
+namespace {
+
+std::vector<int> intsOf(const QVariantList& list)
+{
+    std::vector<int> out;
+    out.reserve(std::size_t(list.size()));
+    for (const QVariant& v : list)
+        out.push_back(v.toInt());
+    return out;
+}
+
+} // namespace
+
+QVariant EngineBridge::alignName(const QString& text, const QVariantList& targets) const
+{
+    return toVariant(toJson(numerology::alignName(text, intsOf(targets))));
+}
+
+QVariant EngineBridge::alignNumber(const QString& text, const QVariantList& targets) const
+{
+    return toVariant(toJson(numerology::alignNumber(text, intsOf(targets))));
+}
+
+QVariant EngineBridge::nameCorrection(const QString& name, const QString& dob) const
+{
+    return toVariant(toJson(numerology::nameCorrection(name, dateOf(dob))));
+}
+
+QVariant EngineBridge::karmic(const QString& name, const QString& dob) const
+{
+    return toVariant(toJson(numerology::karmic(name, dateOf(dob))));
+}
+
+QVariant EngineBridge::loshuRemedies(const QVariantList& missing) const
+{
+    return toVariant(toJson(numerology::loshuRemedies(intsOf(missing))));
+}
+
 int EngineBridge::driver(const QString& dob) const
 {
     return numerology::driver(dateOf(dob));

@@ -26,6 +26,25 @@ public:
     Q_INVOKABLE QVariant vedic(int n) const;
     Q_INVOKABLE QVariant loshuGrid(const QString& dob) const;
     Q_INVOKABLE QVariant triangulumReading(const QString& dob) const;
+    Q_INVOKABLE QVariant monthForecast(const QString& dob, int year) const;
+    Q_INVOKABLE QVariant pinnaclesChallenges(const QString& dob) const;
+    Q_INVOKABLE QString yearTheme(int personalYear) const;
+    Q_INVOKABLE QVariant chaldeanLetters() const;
+    Q_INVOKABLE QVariant nameLetterPlanets(const QString& name) const;
+    Q_INVOKABLE QString numberPlanet(int n) const;
+    Q_INVOKABLE QString direction(int n) const;
+    Q_INVOKABLE int chaldeanName(const QString& name) const;
+    Q_INVOKABLE QVariant nameLuck(const QString& name, const QString& dob) const;
+    Q_INVOKABLE QVariant mobileNumber(const QString& text, const QString& dob) const;
+    Q_INVOKABLE QVariant businessName(const QString& text) const;
+    Q_INVOKABLE QVariant compatibilityDeep(const QString& dobA, const QString& dobB,
+                                           const QString& nameA, const QString& nameB) const;
+    Q_INVOKABLE QVariant luckyTargets(const QString& dob) const;
+    Q_INVOKABLE QVariant alignName(const QString& text, const QVariantList& targets) const;
+    Q_INVOKABLE QVariant alignNumber(const QString& text, const QVariantList& targets) const;
+    Q_INVOKABLE QVariant nameCorrection(const QString& name, const QString& dob) const;
+    Q_INVOKABLE QVariant karmic(const QString& name, const QString& dob) const;
+    Q_INVOKABLE QVariant loshuRemedies(const QVariantList& missing) const;
     Q_INVOKABLE int driver(const QString& dob) const;
     Q_INVOKABLE int conductor(const QString& dob) const;
     /// dd/MM/yyyy for a yyyy-MM-dd text.

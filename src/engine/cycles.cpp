@@ -59,7 +59,29 @@ const std::array<QString, 9>& challengeTable()
     return table;
 }
 
+const std::array<QString, 9>& yearThemeTable()
+{
+    static const std::array<QString, 9> table{
+        u"A fresh start. Plant seeds, launch, take initiative — this year sets the next 9."_s,
+        u"Patience and partnership. Build relationships, cooperate, let things develop slowly."_s,
+        u"Expression and joy. Create, socialise, communicate — a lighter, more visible year."_s,
+        u"Hard work and foundations. Get organised, build systems, stay disciplined."_s,
+        u"Change and freedom. Expect movement, travel and new experiences — stay adaptable."_s,
+        u"Home and responsibility. Family, service, relationships and duty come to the fore."_s,
+        u"Reflection and depth. Study, rest, go inward — a year for wisdom over hustle."_s,
+        u"Power and reward. Money, career and achievement — push for tangible results."_s,
+        u"Completion and release. Finish, forgive and let go to make room for a new cycle."_s,
+    };
+    return table;
+}
+
 } // namespace
+
+QString yearTheme(int personalYear)
+{
+    const int n = _b(personalYear);
+    return n >= 1 ? yearThemeTable()[std::size_t(n - 1)] : QString();
+}
 
 QString cycleNote(int n)
 {

@@ -321,6 +321,8 @@ Compatibility compatibilityDeep(const QDate& dobA, const QDate& dobB, const QStr
 // ---- Personal cycles and forecast --------------------------------------------------------
 
 QString cycleNote(int n);
+/// The theme of a personal year; a master year takes the theme of its single digit.
+QString yearTheme(int personalYear);
 QString monthAbbreviation(int month);
 QString pinnacleTheme(int n);
 QString challengeTheme(int n);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace numerology {
+
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    /// Limit for the whole exchange, from sending to the last byte.
+    int timeoutMs = 30000;
+
+    void addHeader(const QByteArray& name, const QByteArray& value)
+    {
+        headers.append(std::pair(name, value));
+    }
+};
+
+struct HttpResponse
+{
+    /// False when no complete answer arrived: no connection, a TLS failure, the time limit.
+    bool completed = false;
+    bool timedOut = false;
+    int status = 0;
+    /// Header names in lower case.
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    QString error;
+
+    QByteArray header(const QByteArray& lowerName) const;
+};
+
+/// Requests on the UI thread's event loop, each with its own time limit. TLS errors are never
+/// ignored.
+class Http : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    explicit Http(QObject* parent = nullptr);
+
+    /// The callback runs exactly once, on the event loop, whatever happens.
+    void send(const HttpRequest& request, Callback done);
+
+    static QByteArray formBody(const QList<std::pair<QString, QString>>& fields);
+
+private:
+    QNetworkAccessManager* m_manager;
+};
+
+/// The process-wide client.
+Http& http();
+
+} // namespace numerology

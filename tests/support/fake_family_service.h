@@ -1,0 +1,77 @@
+#pragma once
+
+// A programmable stand-in for the family web service, listening on 127.0.0.1 only.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+#include <utility>
+
+class QTcpSocket;
+
+namespace numerology::testing {
+
+struct FakeRoute
+{
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    /// Wait this long before answering; -1 never answers (a stalled service).
+    int delayMs = 0;
+    /// Announce the whole body but send only this many bytes, then close (-1: send it all).
+    int truncateAt = -1;
+    /// Send the body in pieces of this size, one piece per dripMs (0: all at once).
+    int dripBytes = 0;
+    int dripMs = 0;
+};
+
+struct FakeRequest
+{
+    QByteArray method;
+    QByteArray path;                                  // without the query
+    QByteArray target;                                // as sent, with the query
+    QList<std::pair<QByteArray, QByteArray>> headers; // names in lower case
+    QByteArray body;
+
+    QByteArray header(const QByteArray& lowerName) const;
+    bool hasHeader(const QByteArray& lowerName) const;
+};
+
+class FakeFamilyService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FakeFamilyService(QObject* parent = nullptr);
+    ~FakeFamilyService() override;
+
+    /// "http://127.0.0.1:PORT", to use as the family service base.
+    QString base() const;
+    /// Routes are keyed by method and path, e.g. ("POST", "/numerology/pdf").
+    void setRoute(const QByteArray& method, const QByteArray& path, const FakeRoute& route);
+    /// The answer for every route not set: 404 unless changed.
+    void setFallback(const FakeRoute& route) { m_fallback = route; }
+
+    const QList<FakeRequest>& requests() const { return m_requests; }
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const numerology::testing::FakeRequest& request);
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const FakeRoute& route);
+
+    QTcpServer m_server;
+    QHash<QByteArray, FakeRoute> m_routes;
+    FakeRoute m_fallback{404, {}, "not found"};
+    QList<FakeRequest> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+} // namespace numerology::testing
