@@ -24,8 +24,8 @@ Item {
     readonly property bool showsPrompt: App.store.blank && currentIndex < learnIndex
     readonly property string titleText: wide ? qsTr("Numerology") + " · " + qsTr(tabs[currentIndex].label)
                                              : qsTr("Numerology")
-    // Screens of later tabs register here by index; a tab without one shows an empty body.
-    property var screens: ({})
+    // The screen of each tab by index; a tab without one shows an empty body.
+    property var screens: ({ 0: readingScreen, 1: loshuScreen, 4: forecastScreen, 6: learnScreen })
 
     function tabIndex(name) {
         for (let i = 0; i < tabs.length; ++i) {
@@ -312,33 +312,57 @@ Item {
 
         TabBody {}
     }
+    Component { id: readingScreen; ReadingScreen {} }
+    Component { id: loshuScreen; LoshuScreen {} }
+    Component { id: forecastScreen; ForecastScreen {} }
+    Component { id: learnScreen; LearnScreen {} }
 
-    Dialog {
+    Popup {
         id: about
 
         objectName: "aboutDialog"
-        title: qsTr("Numerology")
         modal: true
         anchors.centerIn: Overlay.overlay
-        width: Math.min(460, shell.width - 32)
-        standardButtons: Dialog.Close
+        width: Math.max(280, Math.min(460, shell.width - 32))
+        padding: 20
         background: Rectangle {
             radius: HudTheme.radiusDialog
             color: HudTheme.surface
             border.color: HudTheme.alpha(HudTheme.primary, 0.35)
         }
 
-        contentItem: Item {
-            implicitHeight: aboutText.implicitHeight
+        contentItem: Column {
+            spacing: 14
 
+            Row {
+                spacing: 10
+
+                Icon {
+                    name: "calculate"
+                    size: 28
+                    color: HudTheme.accent
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Numerology")
+                    color: HudTheme.text
+                    font.pixelSize: 20
+                    font.bold: true
+                }
+            }
             Text {
-                id: aboutText
-
-                width: parent.width
+                width: about.availableWidth
                 text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
                 color: HudTheme.text
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
+            }
+            Button {
+                objectName: "closeAbout"
+                anchors.right: parent.right
+                flat: true
+                text: "Close"
+                onClicked: about.close()
             }
         }
     }

@@ -13,6 +13,8 @@ ApplicationWindow {
     function openPage(name) {
         if (name === "editor")
             editor.openFor()
+        else if (name === "share")
+            Report.share(App.store.name, App.store.dobIso)
     }
 
     width: 1280
@@ -48,6 +50,13 @@ ApplicationWindow {
     Connections {
         target: App
         function onEditPersonRequested() { editor.openFor() }
+    }
+    ShareDialog {
+        id: shareDialog
+    }
+    Connections {
+        target: Report
+        function onShareRequested(text, subject) { shareDialog.showText(text, subject) }
     }
     MessageStrip {
         anchors.horizontalCenter: parent.horizontalCenter

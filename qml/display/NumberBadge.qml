@@ -44,7 +44,8 @@ Item {
             font.pixelSize: 0.42 * badge.size
             font.weight: Font.ExtraBold
             style: Text.Outline
-            styleColor: HudTheme.alpha(badge.color, 0.35)
+            // White figures need a darker edge to stay legible on the pale discs of the light theme.
+            styleColor: HudTheme.dark ? HudTheme.alpha(badge.color, 0.35) : Qt.darker(badge.color, 1.9)
         }
     }
     Text {

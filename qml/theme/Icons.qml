@@ -6,6 +6,7 @@ import QtQuick
 QtObject {
     readonly property string family: "Material Icons"
     readonly property var glyphs: ({
+        "abc": "\ueb94",
         "apps": "\ue5c3",
         "arrow_drop_down": "\ue5c5",
         "auto_awesome": "\ue65f",
@@ -36,6 +37,7 @@ QtObject {
         "event": "\ue878",
         "expand_less": "\ue5ce",
         "expand_more": "\ue5cf",
+        "flag": "\ue153",
         "favorite": "\ue87d",
         "format_list_numbered": "\ue242",
         "grid_on": "\ue3ec",
@@ -70,6 +72,7 @@ QtObject {
         "send": "\ue163",
         "share": "\ue80d",
         "smartphone": "\ue32c",
+        "spellcheck": "\ue8ce",
         "stars": "\ue8d0",
         "storefront": "\uea12",
         "support_agent": "\uf0e2",

@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE QVariant karmic(const QString& name, const QString& dob) const;
     Q_INVOKABLE QVariant loshuRemedies(const QVariantList& missing) const;
     Q_INVOKABLE int driver(const QString& dob) const;
+    /// A number reduced to one digit, masters included (11 gives 2).
+    Q_INVOKABLE int baseDigit(int n) const { return _b(n); }
     Q_INVOKABLE int conductor(const QString& dob) const;
     /// dd/MM/yyyy for a yyyy-MM-dd text.
     Q_INVOKABLE QString shownDate(const QString& iso) const;

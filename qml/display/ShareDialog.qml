@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Numerology
+
+// The share sheet of the desktop: the reading's text with Copy, E-mail and Save as text.
+Dialog {
+    id: dialog
+
+    property string text
+    property string subject
+    property string name
+    property string dob
+
+    function showText(shareText, shareSubject) {
+        text = shareText
+        subject = shareSubject
+        name = App.store.name
+        dob = App.store.dobIso
+        open()
+    }
+
+    objectName: "shareDialog"
+    title: subject
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(560, (parent ? parent.width : 560) - 32)
+    padding: 16
+    background: Rectangle {
+        radius: HudTheme.radiusDialog
+        color: HudTheme.surface
+        border.color: HudTheme.alpha(HudTheme.primary, 0.35)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: shareText.implicitHeight + 24
+            radius: HudTheme.radiusControl
+            color: HudTheme.input
+            border.color: HudTheme.line
+
+            Text {
+                id: shareText
+
+                objectName: "shareText"
+                x: 12
+                y: 12
+                width: parent.width - 24
+                text: dialog.text
+                color: HudTheme.text
+                font.pixelSize: 13
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+
+            HudButton {
+                objectName: "copyButton"
+                iconName: "content_copy"
+                text: qsTr("Copy")
+                onClicked: {
+                    Report.copyText(dialog.text)
+                    App.messages.show(qsTr("Copied"), 2000, "", "")
+                }
+            }
+            HudButton {
+                objectName: "emailButton"
+                outlined: true
+                iconName: "email"
+                text: qsTr("E-mail")
+                onClicked: Qt.openUrlExternally("mailto:?subject=" + encodeURIComponent(dialog.subject)
+                                                + "&body=" + encodeURIComponent(dialog.text))
+            }
+            HudButton {
+                objectName: "saveTextButton"
+                outlined: true
+                iconName: "save_alt"
+                text: qsTr("Save as text")
+                onClicked: Report.saveText(dialog.name, dialog.dob, dialog.text)
+            }
+            HudButton {
+                objectName: "closeShareButton"
+                outlined: true
+                text: qsTr("Close")
+                onClicked: dialog.close()
+            }
+        }
+    }
+}

@@ -1,0 +1,192 @@
+import QtQuick
+import QtQuick.Layouts
+import Numerology
+
+// Tab 4: the personal year of the chosen year, today's month and day, the twelve months,
+// and the four pinnacles and challenges.
+TabBody {
+    id: screen
+
+    readonly property NumStore store: App.store
+    readonly property var forecast: Engine.monthForecast(store.dobIso, store.forecastYear)
+    readonly property var stages: Engine.pinnaclesChallenges(store.dobIso).stages
+
+    objectName: "forecastScreen"
+
+    SectionCard {
+        title: qsTr("Current cycle")
+        icon: "event"
+        spacing: 12
+
+        RowLayout {
+            width: parent.width
+
+            Item { Layout.fillWidth: true }
+            NumberBadge {
+                objectName: "personalYearBadge"
+                number: screen.forecast.personal_year
+                label: qsTr("Personal year")
+            }
+            Item { Layout.fillWidth: true }
+            NumberBadge {
+                objectName: "monthBadge"
+                number: screen.forecast.cur_month
+                label: qsTr("This month")
+                color: HudTheme.secondary
+            }
+            Item { Layout.fillWidth: true }
+            NumberBadge {
+                objectName: "dayBadge"
+                number: screen.forecast.cur_day
+                label: qsTr("Today")
+                color: HudTheme.gold
+            }
+            Item { Layout.fillWidth: true }
+        }
+        Text {
+            objectName: "yearTheme"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr(Engine.yearTheme(screen.forecast.personal_year))
+            color: HudTheme.text
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("This month") + ": " + qsTr(screen.forecast.cur_month_note)
+            color: HudTheme.muted
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+    }
+    SectionCard {
+        objectName: "monthsCard"
+        title: qsTr("Month-by-month")
+        icon: "calendar_month"
+        trailing: Component {
+            Row {
+                spacing: 2
+
+                IconButton {
+                    objectName: "previousYear"
+                    iconName: "chevron_left"
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    onClicked: screen.store.setForecastYear(screen.store.forecastYear - 1)
+                }
+                Text {
+                    objectName: "forecastYear"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: screen.store.forecastYear
+                    color: HudTheme.text
+                    font.pixelSize: 14
+                    font.bold: true
+                }
+                IconButton {
+                    objectName: "nextYear"
+                    iconName: "chevron_right"
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    onClicked: screen.store.setForecastYear(screen.store.forecastYear + 1)
+                }
+            }
+        }
+
+        Repeater {
+            model: screen.forecast.rows
+
+            ListRow {
+                id: monthRow
+
+                required property var modelData
+
+                objectName: "month_" + modelData.month
+                title: qsTr(modelData.month)
+                subtitle: qsTr(modelData.note)
+                leading: Component {
+                    NumberBadge {
+                        size: 34
+                        number: monthRow.modelData.num
+                        color: HudTheme.lightAccent
+                    }
+                }
+            }
+        }
+    }
+    SectionCard {
+        title: qsTr("Pinnacles & challenges")
+        icon: "timeline"
+        spacing: 14
+
+        Repeater {
+            model: screen.stages
+
+            Column {
+                id: stage
+
+                required property var modelData
+
+                objectName: "stage" + modelData.stage
+                width: parent.width
+                spacing: 6
+
+                RowLayout {
+                    width: parent.width
+
+                    Rectangle {
+                        implicitWidth: ageText.implicitWidth + 16
+                        implicitHeight: ageText.implicitHeight + 6
+                        radius: height / 2
+                        color: HudTheme.alpha(HudTheme.accent, 0.12)
+
+                        Text {
+                            id: ageText
+
+                            objectName: "ageTag"
+                            anchors.centerIn: parent
+                            text: qsTr("Age") + " " + stage.modelData.age
+                            color: HudTheme.accent
+                            font.pixelSize: 12
+                            font.bold: true
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
+                    Text {
+                        text: qsTr("Pinnacle") + " " + stage.modelData.pinnacle + " · "
+                              + qsTr("Challenge") + " " + stage.modelData.challenge
+                        color: HudTheme.muted
+                        font.pixelSize: 12
+                    }
+                }
+                RowLayout {
+                    width: parent.width
+                    spacing: 6
+
+                    Icon { name: "trending_up"; size: 18; color: HudTheme.good; Layout.alignment: Qt.AlignTop }
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr(stage.modelData.pinnacle_theme)
+                        color: HudTheme.text
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                    }
+                }
+                RowLayout {
+                    width: parent.width
+                    spacing: 6
+
+                    Icon { name: "flag"; size: 18; color: HudTheme.mixed; Layout.alignment: Qt.AlignTop }
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr(stage.modelData.challenge_theme)
+                        color: HudTheme.muted
+                        font.pixelSize: 12
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+    }
+}
