@@ -25,7 +25,10 @@ Item {
     readonly property string titleText: wide ? qsTr("Numerology") + " · " + qsTr(tabs[currentIndex].label)
                                              : qsTr("Numerology")
     // The screen of each tab by index; a tab without one shows an empty body.
-    property var screens: ({ 0: readingScreen, 1: loshuScreen, 4: forecastScreen, 6: learnScreen })
+    property var screens: ({
+        0: readingScreen, 1: loshuScreen, 2: numbersScreen, 3: compatibilityScreen,
+        4: forecastScreen, 5: remediesScreen, 6: learnScreen, 7: toolsScreen
+    })
 
     function tabIndex(name) {
         for (let i = 0; i < tabs.length; ++i) {
@@ -42,6 +45,8 @@ Item {
     function showAbout() {
         about.open()
     }
+
+    readonly property Item bodyItem: body.item
 
     objectName: "homeShell"
 
@@ -316,6 +321,10 @@ Item {
     Component { id: loshuScreen; LoshuScreen {} }
     Component { id: forecastScreen; ForecastScreen {} }
     Component { id: learnScreen; LearnScreen {} }
+    Component { id: numbersScreen; NumbersScreen {} }
+    Component { id: compatibilityScreen; CompatibilityScreen {} }
+    Component { id: remediesScreen; RemediesScreen {} }
+    Component { id: toolsScreen; ToolsScreen {} }
 
     Popup {
         id: about

@@ -15,6 +15,8 @@ ApplicationWindow {
             editor.openFor()
         else if (name === "share")
             Report.share(App.store.name, App.store.dobIso)
+        else if (name === "example" && shell && shell.bodyItem && shell.bodyItem.fillExample)
+            shell.bodyItem.fillExample()
     }
 
     width: 1280

@@ -10,6 +10,8 @@ Rectangle {
     property string label
     property string iso
     property bool clearable: false
+    /// Shown while there is no date.
+    property string placeholder: "—"
     property string startIso: "1990-01-01"
     property alias picker: picker
 
@@ -47,7 +49,7 @@ Rectangle {
             }
             Text {
                 objectName: "dateText"
-                text: field.iso.length > 0 ? Engine.shownDate(field.iso) : "—"
+                text: field.iso.length > 0 ? Engine.shownDate(field.iso) : field.placeholder
                 color: HudTheme.text
                 font.pixelSize: 16
             }
@@ -60,6 +62,7 @@ Rectangle {
             onClicked: field.cleared()
         }
         Icon {
+            visible: !(field.clearable && field.iso.length > 0)
             name: "event"
             color: HudTheme.accent
             Layout.rightMargin: 8

@@ -48,6 +48,7 @@ Column {
 
                     Text {
                         text: row.title
+                        textFormat: Text.PlainText
                         color: HudTheme.text
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
@@ -61,6 +62,7 @@ Column {
                     width: parent.width
                     visible: text.length > 0
                     text: row.subtitle
+                    textFormat: Text.PlainText
                     color: HudTheme.muted
                     font.pixelSize: 12
                     wrapMode: Text.Wrap

@@ -35,6 +35,7 @@ Item {
             Text {
                 width: parent.width
                 text: row.title
+                textFormat: Text.PlainText
                 color: HudTheme.text
                 font.pixelSize: 14
                 font.weight: row.titleBold ? Font.DemiBold : Font.Normal
@@ -44,6 +45,7 @@ Item {
                 width: parent.width
                 visible: text.length > 0
                 text: row.subtitle
+                textFormat: Text.PlainText
                 color: HudTheme.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
@@ -52,6 +54,7 @@ Item {
                 width: parent.width
                 visible: text.length > 0
                 text: row.subtitle2
+                textFormat: Text.PlainText
                 color: HudTheme.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

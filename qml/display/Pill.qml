@@ -22,6 +22,7 @@ Rectangle {
 
         anchors.centerIn: parent
         text: pill.text
+        textFormat: Text.PlainText
         color: pill.tint
         font.pixelSize: pill.fontSize
         font.weight: Font.Bold

@@ -58,6 +58,7 @@ HudPanel {
                 objectName: "sectionTitle"
                 Layout.fillWidth: true
                 text: card.title.toUpperCase()
+                textFormat: Text.PlainText
                 color: HudTheme.text
                 font.pixelSize: 14
                 font.bold: true

@@ -7,6 +7,7 @@ QtObject {
     readonly property string family: "Material Icons"
     readonly property var glyphs: ({
         "abc": "\ueb94",
+        "all_inclusive": "\ueb3d",
         "apps": "\ue5c3",
         "arrow_drop_down": "\ue5c5",
         "auto_awesome": "\ue65f",
@@ -15,6 +16,7 @@ QtObject {
         "bookmark_add": "\ue598",
         "brightness_6": "\ue3ab",
         "brightness_high": "\ue1ac",
+        "build": "\ue869",
         "business": "\ue0af",
         "calculate": "\uea5f",
         "calendar_month": "\uebcc",

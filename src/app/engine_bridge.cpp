@@ -172,6 +172,39 @@ QVariant EngineBridge::loshuRemedies(const QVariantList& missing) const
     return toVariant(toJson(numerology::loshuRemedies(intsOf(missing))));
 }
 
+QVariant EngineBridge::checkContext(const QString& name, const QString& dob) const
+{
+    return toVariant(toJson(numerology::checkContext(name, dateOf(dob))));
+}
+
+QVariant EngineBridge::checkRow(const QString& item, const QVariant& context) const
+{
+    const QVariantMap map = context.toMap();
+    CheckContext c;
+    c.lucky = intsOf(map.value(QStringLiteral("lucky")).toList());
+    c.missing = intsOf(map.value(QStringLiteral("missing")).toList());
+    const QVariant root = map.value(QStringLiteral("name_root"));
+    if (root.isValid() && !root.isNull())
+        c.nameRoot = root.toInt();
+    c.hasDate = map.value(QStringLiteral("has_date")).toBool();
+    return toVariant(toJson(numerology::checkRow(item, c)));
+}
+
+int EngineBridge::expressionNumber(const QString& name) const
+{
+    return numerology::expressionNumber(name);
+}
+
+int EngineBridge::soulUrge(const QString& name) const
+{
+    return numerology::soulUrge(name);
+}
+
+int EngineBridge::personality(const QString& name) const
+{
+    return numerology::personality(name);
+}
+
 int EngineBridge::driver(const QString& dob) const
 {
     return numerology::driver(dateOf(dob));

@@ -45,6 +45,12 @@ public:
     Q_INVOKABLE QVariant nameCorrection(const QString& name, const QString& dob) const;
     Q_INVOKABLE QVariant karmic(const QString& name, const QString& dob) const;
     Q_INVOKABLE QVariant loshuRemedies(const QVariantList& missing) const;
+    /// Lucky numbers, missing numbers and name root for the Check tools; dob may be empty.
+    Q_INVOKABLE QVariant checkContext(const QString& name, const QString& dob) const;
+    Q_INVOKABLE QVariant checkRow(const QString& item, const QVariant& context) const;
+    Q_INVOKABLE int expressionNumber(const QString& name) const;
+    Q_INVOKABLE int soulUrge(const QString& name) const;
+    Q_INVOKABLE int personality(const QString& name) const;
     Q_INVOKABLE int driver(const QString& dob) const;
     /// A number reduced to one digit, masters included (11 gives 2).
     Q_INVOKABLE int baseDigit(int n) const { return _b(n); }

@@ -334,4 +334,26 @@ Json toJson(const Pinnacles& p)
     return out;
 }
 
+Json toJson(const CheckContext& c)
+{
+    Json out = Json::object();
+    out["lucky"] = ints(c.lucky);
+    out["missing"] = ints(c.missing);
+    out["name_root"] = c.nameRoot ? Json(*c.nameRoot) : Json(nullptr);
+    out["has_date"] = c.hasDate;
+    return out;
+}
+
+Json toJson(const CheckRow& r)
+{
+    Json notes = Json::array();
+    for (const CheckNote& n : r.notes)
+        notes.push_back({{"good", n.good}, {"text", toJson(n.text)}});
+    Json out = Json::object();
+    out["counted"] = r.counted;
+    out["alignment"] = r.counted ? toJson(r.alignment) : Json(nullptr);
+    out["notes"] = std::move(notes);
+    return out;
+}
+
 } // namespace numerology

@@ -269,6 +269,35 @@ Alignment alignName(const QString& text, const std::vector<int>& targets);
 Alignment alignNumber(const QString& text, const std::vector<int>& targets);
 NameCorrection nameCorrection(const QString& name, const QDate& dob);
 
+// ---- Check tools: any words or numbers against a person ---------------------------------
+
+struct CheckContext
+{
+    std::vector<int> lucky;   // ascending
+    std::vector<int> missing; // the grid's missing numbers, when a date is given
+    std::optional<int> nameRoot;
+    bool hasDate = false;
+};
+
+struct CheckNote
+{
+    bool good;
+    QString text;
+};
+
+struct CheckRow
+{
+    /// False for an item without any ASCII letter or digit: nothing to count.
+    bool counted = false;
+    Alignment alignment;
+    /// The English texts; "{n}" in a note stands for the root and is filled in after translation.
+    std::vector<CheckNote> notes;
+};
+
+/// The lucky set of a name and/or a date of birth (an invalid date means none).
+CheckContext checkContext(const QString& name, const QDate& dob);
+CheckRow checkRow(const QString& item, const CheckContext& context);
+
 // ---- Name luck, business and mobile numbers ----------------------------------------------
 
 struct NameLuck

@@ -34,6 +34,8 @@ Json toJson(const MobileNumber& m);
 Json toJson(const Compatibility& c);
 Json toJson(const MonthForecast& f);
 Json toJson(const Pinnacles& p);
+Json toJson(const CheckContext& c);
+Json toJson(const CheckRow& r);
 
 /// A meaning or Vedic row that may be absent: null when there is none.
 template <typename Row> Json toJson(const Row* row)

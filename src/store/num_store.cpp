@@ -141,6 +141,8 @@ QVariant NumPeopleModel::data(const QModelIndex& index, int role) const
         return p.name;
     case DobRole:
         return p.dob;
+    case DobIsoRole:
+        return isoDate(p.dob);
     case DobTextRole:
         return shownDate(p.dob);
     case SavedAtRole:
@@ -156,6 +158,7 @@ QHash<int, QByteArray> NumPeopleModel::roleNames() const
 {
     return {{NameRole, "name"},
             {DobRole, "dob"},
+            {DobIsoRole, "dobIso"},
             {DobTextRole, "dobText"},
             {SavedAtRole, "savedAt"},
             {HasAlignmentRole, "hasAlignment"}};

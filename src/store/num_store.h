@@ -47,7 +47,14 @@ class NumPeopleModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum Role { NameRole = Qt::UserRole + 1, DobRole, DobTextRole, SavedAtRole, HasAlignmentRole };
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        DobRole,
+        DobIsoRole,
+        DobTextRole,
+        SavedAtRole,
+        HasAlignmentRole
+    };
 
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -1,6 +1,6 @@
 // Renders the real app offscreen to a PNG:
 //   screenshot --size 1280x800 --lang hi --theme dark --tab reading --out FILE.png
-//              [--state FILE.json] [--page apps|help]
+//              [--state FILE.json] [--page apps|help|editor|share|example]
 // It works in a scratch data folder, so the user's own people and settings are never touched.
 
 #include "app_bridge.h"
@@ -65,7 +65,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption state(QStringLiteral("state"),
                                    QStringLiteral("Stored document to start from."),
                                    QStringLiteral("file"));
-    const QCommandLineOption page(QStringLiteral("page"), QStringLiteral("apps or help."),
+    const QCommandLineOption page(QStringLiteral("page"),
+                                  QStringLiteral("apps, help, editor, share, or example (sample "
+                                                 "inputs on the Check tools tab)."),
                                   QStringLiteral("page"));
     cli.addOptions({size, lang, theme, tab, out, state, page});
     cli.process(app);
@@ -106,9 +108,10 @@ int main(int argc, char* argv[])
     window->resize(width, height);
     taviJump().post(cli.value(tab));
     context.store().init();
+    settle(300);
     if (cli.isSet(page))
         QMetaObject::invokeMethod(window, "openPage", Q_ARG(QVariant, cli.value(page)));
-    settle(1200);
+    settle(1000);
     const QImage image = window->grabWindow();
     if (image.isNull() || !image.save(cli.value(out))) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(cli.value(out)));

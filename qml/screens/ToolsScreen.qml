@@ -1,0 +1,331 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Numerology
+
+// Tab 7: four calculators on whatever is typed here; nothing here is written to the store.
+TabBody {
+    id: screen
+
+    readonly property NumStore store: App.store
+    property string checkDob
+    property string triDob
+    property string gridDob
+    readonly property string checkName: checkNameBox.text.trim()
+    readonly property var items: checkItems.text.split(/\r?\n/).map(s => s.trim()).filter(s => s.length > 0)
+    readonly property var context: Engine.checkContext(checkName, checkDob)
+    readonly property bool showResults: items.length > 0 && (checkDob.length > 0 || checkName.length > 0)
+    readonly property var grid: gridDob.length > 0 ? Engine.loshuGrid(gridDob) : null
+    readonly property string anyName: anyNameBox.text.trim()
+
+    // Sample inputs, so a picture of the tab shows every calculator at work.
+    function fillExample() {
+        checkNameBox.text = store.name
+        checkDob = store.dobIso
+        checkItems.text = "Shree Ganesh Traders\n9876543210\nHR26 AB 1234\n--"
+        triDob = "1987-09-05"
+        gridDob = "1987-09-05"
+        anyNameBox.text = "Asha Rani"
+    }
+
+    function translatedList(names) {
+        return names.length > 0 ? names.map(n => qsTr(n)).join("; ") : qsTr("none")
+    }
+
+    objectName: "toolsScreen"
+    showPersonBar: false
+
+    Text {
+        width: parent.width
+        bottomPadding: -2
+        text: qsTr("Each check works on its own: fill in only what it asks for.")
+        color: HudTheme.muted
+        font.pixelSize: 12
+        wrapMode: Text.Wrap
+    }
+    SectionCard {
+        objectName: "checkCard"
+        title: qsTr("Check words or numbers against a person")
+        icon: "checklist"
+        spacing: 10
+
+        Text {
+            width: parent.width
+            text: qsTr("Type any names, words, letters or numbers (one per line) and see if they suit this person.")
+            color: HudTheme.muted
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Flow {
+            width: parent.width
+            spacing: 8
+
+            ToolButton {
+                objectName: "useCurrentPerson"
+                visible: screen.store.name.trim().length > 0
+                onClicked: {
+                    checkNameBox.text = screen.store.name
+                    screen.checkDob = screen.store.dobIso
+                }
+                contentItem: Row {
+                    spacing: 6
+
+                    Icon { name: "person"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Use the current person")
+                        color: HudTheme.accent
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+            ToolButton {
+                id: savedButton
+
+                objectName: "toolsSavedPeople"
+                visible: screen.store.peopleCount > 0
+                onClicked: savedMenu.open()
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Saved people")
+                contentItem: Row {
+                    spacing: 6
+
+                    Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Saved people")
+                        color: HudTheme.accent
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                Menu {
+                    id: savedMenu
+
+                    y: savedButton.height
+
+                    Repeater {
+                        model: screen.store.peopleModel
+
+                        MenuItem {
+                            required property int index
+                            required property string name
+                            required property string dobIso
+                            required property string dobText
+
+                            objectName: "toolsPick" + index
+                            text: name + " · " + dobText
+                            onTriggered: {
+                                checkNameBox.text = name
+                                screen.checkDob = dobIso
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        LabeledField {
+            id: checkNameBox
+
+            objectName: "checkNameField"
+            label: qsTr("Name (optional)")
+        }
+        DateField {
+            objectName: "checkDobField"
+            width: parent.width
+            label: qsTr("Date of birth (optional)")
+            placeholder: qsTr("Choose a date")
+            clearable: true
+            iso: screen.checkDob
+            onPicked: iso => screen.checkDob = iso
+            onCleared: screen.checkDob = ""
+        }
+        Column {
+            width: parent.width
+            spacing: 4
+
+            Text {
+                text: qsTr("Words, letters or numbers to check")
+                color: HudTheme.muted
+                font.pixelSize: 12
+            }
+            ScrollView {
+                width: parent.width
+                height: Math.max(2, Math.min(6, checkItems.lineCount)) * 22 + 24
+
+                TextArea {
+                    id: checkItems
+
+                    objectName: "checkItemsField"
+                    wrapMode: TextEdit.NoWrap
+                    placeholderText: "Shree Ganesh Traders\n9876543210\nHR26 AB 1234"
+                    selectByMouse: true
+                }
+            }
+        }
+        Text {
+            objectName: "checkPrompt"
+            visible: !screen.showResults
+            width: parent.width
+            text: qsTr("Enter a name or a date of birth, and at least one thing to check.")
+            color: HudTheme.muted
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Column {
+            objectName: "checkResults"
+            visible: screen.showResults
+            width: parent.width
+            spacing: 6
+
+            KV {
+                objectName: "luckyRow"
+                visible: screen.context.has_date
+                label: qsTr("Lucky numbers")
+                value: screen.context.lucky.join(", ")
+            }
+            KV {
+                visible: screen.context.has_date
+                label: qsTr("Missing in the Lo Shu grid")
+                value: screen.context.missing.length > 0 ? screen.context.missing.join(", ") : qsTr("none")
+            }
+            KV {
+                objectName: "nameRootRow"
+                visible: screen.context.name_root !== null
+                label: qsTr("Name number (Chaldean)")
+                value: screen.context.name_root !== null ? screen.context.name_root : ""
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: HudTheme.line
+            }
+            // Only the rows in view are built, so thousands of pasted lines stay quick.
+            ListView {
+                id: resultList
+
+                objectName: "checkList"
+                width: parent.width
+                height: Math.min(contentHeight, 560)
+                clip: true
+                interactive: contentHeight > height
+                model: screen.showResults ? screen.items : []
+                reuseItems: true
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: CheckResultRow {
+                    width: resultList.width
+                    context: screen.context
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            implicitHeight: clearButton.implicitHeight
+
+            Button {
+                id: clearButton
+
+                objectName: "clearCheck"
+                anchors.right: parent.right
+                flat: true
+                text: qsTr("Clear")
+                onClicked: {
+                    checkNameBox.text = ""
+                    checkItems.text = ""
+                    screen.checkDob = ""
+                }
+            }
+        }
+    }
+    SectionCard {
+        objectName: "triangleToolCard"
+        title: qsTr("Triangulum (numerology triangle)")
+        icon: "change_history"
+
+        DateField {
+            objectName: "triDobField"
+            width: parent.width
+            label: qsTr("Date of birth")
+            placeholder: qsTr("Choose a date")
+            clearable: true
+            iso: screen.triDob
+            onPicked: iso => screen.triDob = iso
+            onCleared: screen.triDob = ""
+        }
+    }
+    Loader {
+        objectName: "toolTriangle"
+        width: parent.width
+        active: screen.triDob.length > 0
+        visible: active
+        sourceComponent: TriangulumCard {
+            dob: screen.triDob
+        }
+    }
+    SectionCard {
+        objectName: "gridToolCard"
+        title: qsTr("Lo Shu grid")
+        icon: "grid_on"
+        spacing: 12
+
+        DateField {
+            objectName: "gridDobField"
+            width: parent.width
+            label: qsTr("Date of birth")
+            placeholder: qsTr("Choose a date")
+            clearable: true
+            iso: screen.gridDob
+            onPicked: iso => screen.gridDob = iso
+            onCleared: screen.gridDob = ""
+        }
+        LoshuGridView {
+            visible: screen.grid !== null
+            width: parent.width
+            counts: screen.grid ? screen.grid.counts : ({})
+        }
+        KV {
+            objectName: "gridMissing"
+            visible: screen.grid !== null
+            label: qsTr("Missing")
+            value: screen.grid ? (screen.grid.missing.length > 0 ? screen.grid.missing.join(", ") : qsTr("none")) : ""
+        }
+        KV {
+            visible: screen.grid !== null
+            label: qsTr("Strength arrows")
+            value: screen.grid ? screen.translatedList(screen.grid.strengths) : ""
+        }
+        KV {
+            objectName: "gridWeak"
+            visible: screen.grid !== null
+            label: qsTr("Missing arrows")
+            value: screen.grid ? screen.translatedList(screen.grid.weaknesses) : ""
+        }
+    }
+    SectionCard {
+        objectName: "nameToolCard"
+        title: qsTr("Name numbers")
+        icon: "badge"
+        spacing: 12
+
+        LabeledField {
+            id: anyNameBox
+
+            objectName: "anyNameField"
+            label: qsTr("Any name")
+        }
+        CenteredFlow {
+            objectName: "nameBadges"
+            visible: /[A-Za-z]/.test(screen.anyName)
+            itemWidth: 96
+            spacing: 14
+
+            NumberBadge { width: 96; number: Engine.expressionNumber(screen.anyName); label: qsTr("Expression (Destiny)") }
+            NumberBadge { width: 96; number: Engine.soulUrge(screen.anyName); label: qsTr("Soul Urge (Heart's Desire)") }
+            NumberBadge { width: 96; number: Engine.personality(screen.anyName); label: qsTr("Personality") }
+            NumberBadge { width: 96; number: Engine.chaldeanName(screen.anyName); label: qsTr("Chaldean name number") }
+        }
+    }
+}
