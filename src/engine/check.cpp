@@ -52,8 +52,8 @@ CheckRow checkRow(const QString& item, const CheckContext& context)
     if (!hasAsciiLetter(item) && !hasAsciiDigit(item))
         return row;
     row.counted = true;
-    row.alignment = hasAsciiLetter(item) ? alignName(item, context.lucky)
-                                         : alignNumber(item, context.lucky);
+    row.alignment =
+        hasAsciiLetter(item) ? alignName(item, context.lucky) : alignNumber(item, context.lucky);
     const int root = row.alignment.root;
     if (row.alignment.aligned)
         row.notes.push_back({true, u"Matches the lucky numbers"_s});

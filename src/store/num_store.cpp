@@ -156,12 +156,8 @@ QVariant NumPeopleModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> NumPeopleModel::roleNames() const
 {
-    return {{NameRole, "name"},
-            {DobRole, "dob"},
-            {DobIsoRole, "dobIso"},
-            {DobTextRole, "dobText"},
-            {SavedAtRole, "savedAt"},
-            {HasAlignmentRole, "hasAlignment"}};
+    return {{NameRole, "name"},       {DobRole, "dob"},         {DobIsoRole, "dobIso"},
+            {DobTextRole, "dobText"}, {SavedAtRole, "savedAt"}, {HasAlignmentRole, "hasAlignment"}};
 }
 
 void NumPeopleModel::reset(const QList<NumProfile>& people)

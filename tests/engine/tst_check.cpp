@@ -34,8 +34,8 @@ private slots:
         QTest::addColumn<QList<int>>("missing");
         QTest::addColumn<int>("nameRoot");
         // name only: Chaldean root 7 and expression 6 are the lucky set
-        QTest::newRow("name only") << QStringLiteral(" Vira Budar ") << QDate() << QList<int>{6, 7}
-                                   << QList<int>{} << 7;
+        QTest::newRow("name only")
+            << QStringLiteral(" Vira Budar ") << QDate() << QList<int>{6, 7} << QList<int>{} << 7;
         QTest::newRow("date only") << QString() << QDate(1990, 8, 15) << QList<int>{3, 5, 6, 9}
                                    << QList<int>{2, 3, 4, 7} << -1;
         QTest::newRow("date decides the lucky set")
@@ -69,20 +69,20 @@ private slots:
         const QString miss = QStringLiteral("- Not one of the lucky numbers");
         const QString brings = QStringLiteral("+ Brings in {n}, missing from the Lo Shu grid");
         const QString same = QStringLiteral("+ Same number as the name");
-        QTest::newRow("phone digits") << QStringLiteral("+98 7654-3210") << true << 45 << 9
-                                      << QStringList{match};
+        QTest::newRow("phone digits")
+            << QStringLiteral("+98 7654-3210") << true << 45 << 9 << QStringList{match};
         QTest::newRow("plate: letters and digits together")
             << QStringLiteral("HR26 AB 1234") << true << 28 << 1 << QStringList{miss};
-        QTest::newRow("brings in a missing number") << QStringLiteral("12") << true << 3 << 3
-                                                    << QStringList{match, brings};
+        QTest::newRow("brings in a missing number")
+            << QStringLiteral("12") << true << 3 << 3 << QStringList{match, brings};
         QTest::newRow("same as the name and missing")
             << QStringLiteral("7") << true << 7 << 7 << QStringList{miss, brings, same};
-        QTest::newRow("zeros only") << QStringLiteral("0000") << true << 0 << 0
-                                    << QStringList{miss};
-        QTest::newRow("punctuation") << QStringLiteral("-- !! --") << false << 0 << 0
-                                     << QStringList{};
-        QTest::newRow("other script") << QStringLiteral("श्री गणेश") << false << 0 << 0
-                                      << QStringList{};
+        QTest::newRow("zeros only")
+            << QStringLiteral("0000") << true << 0 << 0 << QStringList{miss};
+        QTest::newRow("punctuation")
+            << QStringLiteral("-- !! --") << false << 0 << 0 << QStringList{};
+        QTest::newRow("other script")
+            << QStringLiteral("श्री गणेश") << false << 0 << 0 << QStringList{};
     }
     void rows()
     {
@@ -103,7 +103,8 @@ private slots:
 
     void nameOnlyNeverBringsIn()
     {
-        const CheckRow row = checkRow(QStringLiteral("7"), checkContext(QStringLiteral("Vira Budar"), QDate()));
+        const CheckRow row =
+            checkRow(QStringLiteral("7"), checkContext(QStringLiteral("Vira Budar"), QDate()));
         QCOMPARE(notesOf(row), (QStringList{QStringLiteral("+ Matches the lucky numbers"),
                                             QStringLiteral("+ Same number as the name")}));
     }

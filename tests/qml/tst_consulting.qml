@@ -1,0 +1,246 @@
+import QtQuick
+import QtTest
+import Numerology
+
+TestCase {
+    id: testCase
+
+    name: "ConsultingTabs"
+    when: windowShown
+    visible: true
+    width: 900
+    height: 800
+
+    Component { id: numbers; NumbersScreen { width: 900; height: 800 } }
+    Component { id: compat; CompatibilityScreen { width: 900; height: 800 } }
+    Component { id: remedies; RemediesScreen { width: 900; height: 800 } }
+    Component { id: tools; ToolsScreen { width: 900; height: 800 } }
+    Component {
+        id: spyComponent
+
+        SignalSpy {}
+    }
+
+    function init() {
+        App.store.resetAll()
+        App.setLang("en")
+    }
+
+    function typeInto(field, text) {
+        field.forceActiveFocus()
+        field.selectAll()
+        keyClick(Qt.Key_Delete)
+        for (const c of text)
+            keyClick(c)
+    }
+
+    function test_mobileResultNeedsADigit_data() {
+        return [
+            { text: "", shown: false },
+            { text: "   ", shown: false },
+            { text: "+", shown: false },
+            { text: "abc", shown: false },
+            { text: "+91 98765-43210", shown: true }
+        ]
+    }
+    function test_mobileResultNeedsADigit(data) {
+        const s = createTemporaryObject(numbers, testCase)
+        const field = findChild(findChild(s, "mobileField"), "input")
+        typeInto(field, data.text)
+        compare(App.store.mobileInput, data.text)
+        compare(findChild(s, "mobileResult").visible, data.shown)
+    }
+
+    function test_mobileAndBusinessResults() {
+        const s = createTemporaryObject(numbers, testCase)
+        typeInto(findChild(findChild(s, "mobileField"), "input"), "9876543210")
+        compare(findChild(findChild(s, "mobileResult"), "resultDetail").text, "45  (10 digits)")
+        compare(findChild(findChild(s, "mobileResult"), "resultExtra").text, "This number harmonises with your Driver.")
+        typeInto(findChild(findChild(s, "businessField"), "input"), "2424")
+        verify(!findChild(s, "businessResult").visible)
+        compare(App.store.businessInput, "2424")
+        typeInto(findChild(findChild(s, "businessField"), "input"), "Sunrise Traders")
+        verify(findChild(s, "businessResult").visible)
+        compare(findChild(findChild(s, "businessResult"), "resultDetail").text, "46  (Chaldean)")
+    }
+
+    function test_numbersFieldsFilledOnce() {
+        App.store.setMobile("111")
+        const s = createTemporaryObject(numbers, testCase)
+        const field = findChild(findChild(s, "mobileField"), "input")
+        compare(field.text, "111")
+        App.store.setMobile("222")
+        compare(field.text, "111")
+    }
+
+    function test_compatibilityWithADateOnly() {
+        const s = createTemporaryObject(compat, testCase)
+        verify(!findChild(s, "pickSavedPerson").visible)
+        verify(findChild(s, "noSecondPerson").visible)
+        App.store.setCompatIso("", "1992-01-01")
+        verify(findChild(s, "resultCard").visible)
+        compare(findChild(s, "resultCard").title, "Vira Budar + Person B")
+        verify(findChild(s, "closingNote").visible)
+    }
+
+    function test_compatibilityNameIsTrimmedInTheStore() {
+        const s = createTemporaryObject(compat, testCase)
+        const field = findChild(findChild(s, "secondNameField"), "input")
+        typeInto(field, "  Zoe ")
+        compare(App.store.nameB, "Zoe")
+        compare(field.text, "  Zoe ")
+        App.store.setCompatIso(App.store.nameB, "1987-11-11")
+        compare(findChild(s, "resultCard").title, "Vira Budar + Zoe")
+        verify(!findChild(s, "closingNote").visible)
+        // a second person born on the 11th keeps 11 and is compared as 2
+        const driverFactor = s.result.factors[1]
+        compare(driverFactor.b, 11)
+        compare(driverFactor.s, 0.15)
+    }
+
+    function test_compatibilityPickSavedPerson() {
+        App.store.setActiveIso("Asha", "1987-09-05")
+        App.store.savePerson()
+        App.store.setActiveIso("Vira Budar", "1990-08-15")
+        const s = createTemporaryObject(compat, testCase)
+        verify(findChild(s, "pickSavedPerson").visible)
+        App.store.setCompatIso("Asha", "1987-09-05")
+        compare(App.store.dobBIso, "1987-09-05")
+    }
+
+    function alignRow(s, key) {
+        return findChild(s, "align_" + key)
+    }
+    function test_alignmentRows_data() {
+        return [
+            { key: "mobile", text: "+91 98765 43210", shown: true },
+            { key: "mobile", text: "   ", shown: false },
+            { key: "mobile", text: "call me", shown: false },
+            { key: "vehicle", text: "HR26 AB 1234", shown: true },
+            { key: "email", text: "   ", shown: false },
+            { key: "email", text: "asha.rani85", shown: true },
+            { key: "business", text: "@#!", shown: true }
+        ]
+    }
+    function test_alignmentRows(data) {
+        const s = createTemporaryObject(remedies, testCase)
+        const row = alignRow(s, data.key)
+        typeInto(findChild(findChild(row, "field"), "input"), data.text)
+        compare(App.store.ids[data.key], data.text)
+        compare(findChild(row, "result").visible, data.shown)
+    }
+
+    function test_digitsOnlyRowsIgnoreLetters() {
+        const s = createTemporaryObject(remedies, testCase)
+        typeInto(findChild(findChild(alignRow(s, "vehicle"), "field"), "input"), "HR26 AB 1234")
+        // digits only: 2+6+1+2+3+4 = 18 -> 9, a lucky root of the default person
+        compare(findChild(alignRow(s, "vehicle"), "rootBadge").number, 9)
+        typeInto(findChild(findChild(alignRow(s, "email"), "field"), "input"), "HR26 AB 1234")
+        // letters count too: 10 + 18 = 28 -> 1
+        compare(findChild(alignRow(s, "email"), "rootBadge").number, 1)
+    }
+
+    function test_revisionRefill() {
+        App.store.setActiveIso("Asha", "1987-09-05")
+        App.store.setId("bank", "555")
+        App.store.savePerson()
+        App.store.setActiveIso("Vira Budar", "1990-08-15")
+        App.store.setId("bank", "")
+        const s = createTemporaryObject(remedies, testCase)
+        const bank = findChild(findChild(alignRow(s, "bank"), "field"), "input")
+        compare(bank.text, "")
+        typeInto(bank, "12 ")
+        compare(bank.text, "12 ")
+        App.store.loadPersonAt(0)
+        compare(bank.text, "555")
+    }
+
+    function test_saveAndNext() {
+        const s = createTemporaryObject(remedies, testCase)
+        const messages = createTemporaryObject(spyComponent, testCase, { target: App.messages, signalName: "message" })
+        const editor = createTemporaryObject(spyComponent, testCase, { target: App, signalName: "editPersonRequested" })
+        App.store.setId("mobile", "98")
+        mouseClick(findChild(s, "saveAndNextButton"))
+        verify(App.store.blank)
+        compare(App.store.peopleCount, 1)
+        compare(messages.count, 1)
+        compare(messages.signalArguments[0][0], "Saved Vira Budar. Ready for the next person.")
+        compare(editor.count, 1)
+        compare(findChild(findChild(alignRow(s, "mobile"), "field"), "input").text, "")
+    }
+
+    function test_toolsPrompt() {
+        const s = createTemporaryObject(tools, testCase)
+        verify(findChild(s, "checkPrompt").visible)
+        s.checkDob = "1990-08-15"
+        verify(findChild(s, "checkPrompt").visible)
+        findChild(s, "checkItemsField").text = "9876543210"
+        verify(!findChild(s, "checkPrompt").visible)
+        s.checkDob = ""
+        verify(findChild(s, "checkPrompt").visible)
+    }
+
+    function test_toolsLuckySet() {
+        const s = createTemporaryObject(tools, testCase)
+        findChild(s, "checkItemsField").text = "7\n  \n-- !!\nHR26 AB 1234"
+        findChild(findChild(s, "checkNameField"), "input").text = "Vira Budar"
+        compare(s.items, ["7", "-- !!", "HR26 AB 1234"])
+        compare(s.context.lucky, [6, 7])
+        verify(!findChild(s, "luckyRow").visible)
+        verify(findChild(s, "nameRootRow").visible)
+        s.checkDob = "1990-08-15"
+        compare(s.context.lucky, [3, 5, 6, 9])
+        verify(findChild(s, "luckyRow").visible)
+        mouseClick(findChild(s, "clearCheck"))
+        compare(findChild(findChild(s, "checkNameField"), "input").text, "")
+        compare(s.checkDob, "")
+        compare(s.items.length, 0)
+    }
+
+    function test_toolsListIsVirtualised() {
+        const s = createTemporaryObject(tools, testCase)
+        s.checkDob = "1990-08-15"
+        const lines = []
+        for (let i = 0; i < 5000; ++i)
+            lines.push(String(9876500000 + i))
+        findChild(s, "checkItemsField").text = lines.join("\n")
+        const list = findChild(s, "checkList")
+        compare(list.count, 5000)
+        verify(list.height <= 560)
+        let built = 0
+        for (let i = 0; i < list.contentItem.children.length; ++i)
+            if (list.contentItem.children[i].objectName !== "")
+                ++built
+        verify(list.contentItem.children.length < 100, "rows built: " + list.contentItem.children.length)
+    }
+
+    function test_toolsShortcuts() {
+        App.store.setActiveIso("Asha", "1987-09-05")
+        App.store.savePerson()
+        const s = createTemporaryObject(tools, testCase)
+        verify(findChild(s, "toolsSavedPeople").visible)
+        findChild(s, "useCurrentPerson").clicked()
+        compare(findChild(findChild(s, "checkNameField"), "input").text, "Asha")
+        compare(s.checkDob, "1987-09-05")
+        // nothing typed here reaches the store
+        compare(App.store.name, "Asha")
+        App.store.setActiveIso("   ", "2000-01-01")
+        verify(!findChild(s, "useCurrentPerson").visible)
+    }
+
+    function test_toolsNameNumbers() {
+        const s = createTemporaryObject(tools, testCase)
+        const field = findChild(findChild(s, "anyNameField"), "input")
+        field.text = "आशा"
+        verify(!findChild(s, "nameBadges").visible)
+        field.text = "Zoe"
+        verify(findChild(s, "nameBadges").visible)
+    }
+
+    function test_toolsGridCard() {
+        const s = createTemporaryObject(tools, testCase)
+        s.gridDob = "1960-01-03"
+        compare(findChild(findChild(s, "gridMissing"), "kvValue").text, "4, 5, 7, 8")
+        compare(findChild(findChild(s, "gridWeak"), "kvValue").text, "none")
+    }
+}
