@@ -39,14 +39,15 @@ Item {
         anchors.top: indicator.bottom
         anchors.topMargin: 3
         anchors.horizontalCenter: parent.horizontalCenter
-        width: parent.width - 4
+        // The selected label may run wider than its slot rather than be cut.
+        width: item.selected ? Math.max(implicitWidth, parent.width - 4) : parent.width - 4
         visible: item.labelVisible
         text: item.label
         color: item.tint
         font.pixelSize: item.labelSize
         font.weight: item.selected ? Font.ExtraBold : Font.Normal
         horizontalAlignment: Text.AlignHCenter
-        elide: Text.ElideRight
+        elide: item.selected ? Text.ElideNone : Text.ElideRight
     }
     MouseArea {
         id: mouse

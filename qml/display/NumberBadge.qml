@@ -40,12 +40,13 @@ Item {
             objectName: "badgeNumber"
             anchors.centerIn: parent
             text: badge.number
-            color: "white"
+            // On the pale discs of the light theme white figures vanish; a deep shade of the
+            // badge colour keeps them legible.
+            color: HudTheme.dark ? "white" : Qt.darker(badge.color, 2.2)
             font.pixelSize: 0.42 * badge.size
             font.weight: Font.ExtraBold
             style: Text.Outline
-            // White figures need a darker edge to stay legible on the pale discs of the light theme.
-            styleColor: HudTheme.dark ? HudTheme.alpha(badge.color, 0.35) : Qt.darker(badge.color, 1.9)
+            styleColor: HudTheme.alpha(badge.color, 0.35)
         }
     }
     Text {

@@ -63,7 +63,7 @@ HudPanel {
                 font.pixelSize: 14
                 font.bold: true
                 font.letterSpacing: 1.1
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Loader {
                 sourceComponent: card.trailing
