@@ -42,6 +42,8 @@ Item {
         if (i >= 0)
             currentIndex = i
     }
+    signal openHelp
+
     function showAbout() {
         about.open()
     }
@@ -97,6 +99,10 @@ Item {
                 id: familyGroup
 
                 objectName: "familyGroup"
+
+                TaviHelpButton {
+                    onOpenHelp: shell.openHelp()
+                }
             }
             ToolButton {
                 id: langButton

@@ -11,7 +11,9 @@ ApplicationWindow {
 
     // Opens a page or panel by name; the screenshot tool uses it to show them.
     function openPage(name) {
-        if (name === "editor")
+        if (name === "help")
+            helpPage.show()
+        else if (name === "editor")
             editor.openFor()
         else if (name === "share")
             Report.share(App.store.name, App.store.dobIso)
@@ -44,7 +46,12 @@ ApplicationWindow {
 
         anchors.fill: parent
         active: App.store.loaded
-        sourceComponent: HomeShell {}
+        sourceComponent: HomeShell {
+            onOpenHelp: helpPage.show()
+        }
+    }
+    TaviHelpPage {
+        id: helpPage
     }
     PersonEditor {
         id: editor

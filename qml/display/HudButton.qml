@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Numerology
 
 // A filled or outlined button with an optional leading icon.
@@ -15,27 +14,36 @@ Button {
     rightPadding: 16
     font.pixelSize: 14
     font.weight: Font.DemiBold
-    contentItem: RowLayout {
-        spacing: 8
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
 
-        Item { Layout.fillWidth: true }
-        Icon {
-            visible: button.iconName.length > 0
-            name: button.iconName
-            size: 18
-            color: label.color
-        }
-        Text {
-            id: label
+        Row {
+            id: row
 
-            text: button.text
-            font: button.font
-            color: !button.enabled ? HudTheme.muted
-                                   : (button.outlined ? HudTheme.primary : HudTheme.textOnPrimary)
-            elide: Text.ElideRight
-            Layout.maximumWidth: button.availableWidth - 26
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 8
+
+            Icon {
+                visible: button.iconName.length > 0
+                name: button.iconName
+                size: 18
+                color: label.color
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                id: label
+
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, row.width - (button.iconName.length > 0 ? 26 : 0))
+                text: button.text
+                font: button.font
+                color: !button.enabled ? HudTheme.muted
+                                       : (button.outlined ? HudTheme.primary : HudTheme.textOnPrimary)
+                elide: Text.ElideRight
+            }
         }
-        Item { Layout.fillWidth: true }
     }
     background: Rectangle {
         implicitWidth: 120

@@ -7,10 +7,14 @@
 #include "numerology_settings.h"
 #include "preferences.h"
 #include "report_actions.h"
+#include "tavi_apps.h"
 #include "tavi_content.h"
+#include "tavi_help.h"
+#include "tavi_link.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -27,11 +31,33 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent) : QObject(pare
     I18n::instance().initI18n(m_prefs.get(), taviContent(*m_prefs));
     m_store = std::make_unique<NumStore>(m_prefs.get());
     m_translator = std::make_unique<CatalogTranslator>(&I18n::instance());
+    m_translator->setRtLookup([](const QString& text) { return rt(text); });
     QCoreApplication::installTranslator(m_translator.get());
     m_reports = std::make_unique<ReportActions>(http(), notifier(), settings::familyServiceBase());
     m_reports->setOpener(
         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    const QString base = settings::familyServiceBase();
+    m_registry = std::make_unique<TaviRegistry>(*m_prefs, http(), base);
+    m_content = std::make_unique<TaviContentRefresher>(*m_prefs, http(), base);
+    m_registry->setAfterLoad([this] { m_content->refreshTaviContent(); });
+    m_link = std::make_unique<TaviLink>(*m_prefs, *m_registry, taviProfilePath());
+    m_link->setUrlOpener([](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
+    m_help = std::make_unique<TaviHelp>(*m_prefs, http(), base);
     g_current = this;
+}
+
+void AppContext::start()
+{
+    m_store->init();
+    m_link->hookUpTavi(*m_store);
+    // Coming back to the foreground looks at the shared profile again.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState s) {
+                    if (s == Qt::ApplicationActive)
+                        m_link->resync();
+                });
+    }
 }
 
 AppContext::~AppContext()

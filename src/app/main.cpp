@@ -1,9 +1,11 @@
 #include "app_context.h"
 #include "app_setup.h"
 #include "num_store.h"
+#include "tavi_apps.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -18,8 +20,13 @@ int main(int argc, char* argv[])
     numerology::AppContext context;
     QQmlApplicationEngine engine;
     context.attach(engine);
-    if (!numerology::loadMainWindow(engine))
+    QQuickWindow* window = numerology::loadMainWindow(engine);
+    if (!window)
         return 1;
-    QTimer::singleShot(0, &context.store(), &numerology::NumStore::init);
+    // The family registry and the content refresh start once the window is on screen.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &context,
+        [&context] { context.registry().ensureTaviRegistry(); }, Qt::SingleShotConnection);
+    QTimer::singleShot(0, &context, &numerology::AppContext::start);
     return app.exec();
 }

@@ -1,14 +1,21 @@
 #include "tavi_content.h"
 
+#include "http.h"
 #include "preferences.h"
+#include "tavi_apps.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace numerology {
 
@@ -50,9 +57,56 @@ void _saveVersions(Preferences& prefs, const std::map<QString, qint64>& versions
     prefs.setText(QLatin1String(versionsKey), QString::fromStdString(doc.dump()));
 }
 
+namespace {
+
+qint64 numberOr0(const nlohmann::ordered_json& entry, const char* key)
+{
+    const auto it = entry.find(key);
+    if (it == entry.end())
+        return 0;
+    if (it->is_number_integer())
+        return it->get<std::int64_t>();
+    if (it->is_number_float())
+        return qint64(it->get<double>());
+    throw std::invalid_argument(key);
+}
+
+} // namespace
+
+QStringList taviContentToFetch(const nlohmann::ordered_json& manifest,
+                               const std::map<QString, qint64>& versions)
+{
+    QStringList out;
+    const auto files = manifest.find("files");
+    if (files == manifest.end() || !files->is_object())
+        return out;
+    for (auto it = files->begin(); it != files->end(); ++it) {
+        if (!it.value().is_object())
+            continue;
+        const qint64 v = numberOr0(it.value(), "v");
+        const qint64 minBuild = numberOr0(it.value(), "min_build");
+        const QString name = QString::fromStdString(it.key());
+        const auto stored = versions.find(name);
+        const qint64 s = stored == versions.end() ? 0 : stored->second;
+        if (v > thisBuild && v > s && thisBuild >= minBuild)
+            out.append(name);
+    }
+    return out;
+}
+
 } // namespace tavi_content
 
 namespace {
+
+bool syncToDisk(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
 
 QString readText(const QString& path)
 {
@@ -76,6 +130,110 @@ QString taviContent(const Preferences& prefs, const QString& contentDir)
             return QString::fromUtf8(file.readAll());
     }
     return readText(QLatin1String(builtinCatalog));
+}
+
+TaviContentRefresher::TaviContentRefresher(Preferences& prefs, Http& http, QString serviceBase,
+                                           QString contentDir, QObject* parent)
+    : QObject(parent), m_prefs(prefs), m_http(http), m_base(std::move(serviceBase)),
+      m_dir(std::move(contentDir))
+{}
+
+void TaviContentRefresher::refreshTaviContent(Done done)
+{
+    if (m_result) {
+        if (done)
+            done(*m_result);
+        return;
+    }
+    m_waiting.append(std::move(done));
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_dir.isEmpty())
+        m_dir = tavi_content::_dir();
+    HttpRequest request;
+    request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
+                       QStringLiteral("/manifest.json?t=") + QString::number(minuteStamp()));
+    request.timeoutMs = manifestTimeoutMs;
+    m_http.send(request, [this](const HttpResponse& r) {
+        if (!r.completed || r.status != 200 || m_dir.isEmpty()) {
+            finish(0);
+            return;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(r.body);
+        m_manifest = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+        if (utf8.hasError() || !m_manifest.is_object()) {
+            finish(0);
+            return;
+        }
+        try {
+            m_queue =
+                tavi_content::taviContentToFetch(m_manifest, tavi_content::_versions(m_prefs));
+        } catch (const std::exception&) {
+            finish(0);
+            return;
+        }
+        next();
+    });
+}
+
+void TaviContentRefresher::next()
+{
+    if (m_queue.isEmpty()) {
+        finish(m_stored);
+        return;
+    }
+    const QString name = m_queue.takeFirst();
+    const auto& entry = m_manifest["files"][name.toStdString()];
+    const auto path = entry.find("path");
+    const auto bytes = entry.find("bytes");
+    if (path == entry.end() || !path->is_string() || bytes == entry.end() || !bytes->is_number()) {
+        next();
+        return;
+    }
+    const qint64 expected = bytes->get<qint64>();
+    const qint64 version = entry.contains("v") ? entry["v"].get<qint64>() : 0;
+    HttpRequest request;
+    request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
+                       QStringLiteral("/") + QString::fromStdString(path->get<std::string>()));
+    request.timeoutMs = fileTimeoutMs;
+    m_http.send(request, [this, name, expected, version](const HttpResponse& r) {
+        if (r.completed && r.status == 200 && r.body.size() == expected) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8.decode(r.body);
+            const bool json =
+                !nlohmann::json::parse(r.body.toStdString(), nullptr, false).is_discarded();
+            const QString target = QDir(m_dir).filePath(name);
+            const QString part = target + QStringLiteral(".part");
+            QFile file(part);
+            // Written beside the target and renamed over it, so a reader never sees half.
+            const bool written = !utf8.hasError() && json && QDir().mkpath(m_dir) &&
+                                 file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                 file.write(text.toUtf8()) == text.toUtf8().size() &&
+                                 file.flush() && syncToDisk(file);
+            file.close();
+            if (written && (!QFile::exists(target) || QFile::remove(target)) &&
+                QFile::rename(part, target)) {
+                auto versions = tavi_content::_versions(m_prefs);
+                versions[name] = version;
+                tavi_content::_saveVersions(m_prefs, versions);
+                if (m_prefs.sync())
+                    ++m_stored;
+            }
+        }
+        next();
+    });
+}
+
+void TaviContentRefresher::finish(int stored)
+{
+    m_result = stored;
+    const QList<Done> waiting = std::exchange(m_waiting, {});
+    for (const Done& d : waiting) {
+        if (d)
+            d(stored);
+    }
 }
 
 } // namespace numerology

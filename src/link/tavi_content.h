@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <map>
+#include <optional>
 
 namespace numerology {
 
+class Http;
 class Preferences;
 
 /// This app's build number, counted in minutes from 2026-01-01 00:00 UTC; content versions use
@@ -24,7 +31,46 @@ QString _dir();
 std::map<QString, qint64> _versions(const Preferences& prefs);
 void _saveVersions(Preferences& prefs, const std::map<QString, qint64>& versions);
 
+/// The files of a manifest to download, in manifest order: newer than this build and than the
+/// stored copy, and allowed for this build. Throws std::invalid_argument when a "v" or
+/// "min_build" is not a number.
+QStringList taviContentToFetch(const nlohmann::ordered_json& manifest,
+                               const std::map<QString, qint64>& versions);
+
 } // namespace tavi_content
+
+/// Downloads newer content files announced by the family web service, once per run.
+class TaviContentRefresher : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int manifestTimeoutMs = 20000;
+    static constexpr int fileTimeoutMs = 90000;
+    using Done = std::function<void(int stored)>;
+
+    /// contentDir empty: the content folder of the app.
+    TaviContentRefresher(Preferences& prefs, Http& http, QString serviceBase,
+                         QString contentDir = QString(), QObject* parent = nullptr);
+
+    /// Starts the refresh on the first call; every call gets the count of stored files.
+    void refreshTaviContent(Done done = {});
+
+private:
+    void finish(int stored);
+    void next();
+
+    Preferences& m_prefs;
+    Http& m_http;
+    QString m_base;
+    QString m_dir;
+    bool m_started = false;
+    std::optional<int> m_result;
+    QList<Done> m_waiting;
+    nlohmann::ordered_json m_manifest;
+    QStringList m_queue;
+    int m_stored = 0;
+};
 
 /// The translation catalog's text: the downloaded copy when it is newer than this build,
 /// else the catalog built into the app. contentDir defaults to tavi_content::_dir().

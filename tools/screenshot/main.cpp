@@ -107,7 +107,7 @@ int main(int argc, char* argv[])
     AppBridge::setDarkMode(cli.value(theme) != QStringLiteral("light"));
     window->resize(width, height);
     taviJump().post(cli.value(tab));
-    context.store().init();
+    context.start();
     settle(300);
     if (cli.isSet(page))
         QMetaObject::invokeMethod(window, "openPage", Q_ARG(QVariant, cli.value(page)));
