@@ -1,3 +1,5 @@
+#include "fake_family_service.h"
+#include "http.h"
 #include "preferences.h"
 #include "tavi_content.h"
 
@@ -6,7 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 using namespace numerology;
+using numerology::testing::FakeFamilyService;
+using numerology::testing::FakeRoute;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -59,6 +66,137 @@ private slots:
         const QString result = taviContent(prefs, content);
         QCOMPARE(result, downloaded ? QString::fromUtf8(text) : builtin());
         QVERIFY(!builtin().isEmpty());
+    }
+
+    void toFetch_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("same as the build")
+            << QByteArray(R"({"files": {"i18n.json": {"v": 429557}}})") << QString()
+            << QStringList{};
+        QTest::newRow("newer")
+            << QByteArray(R"({"files": {"i18n.json": {"v": 429600}, "x.json": {"v": 430000}}})")
+            << QString() << QStringList{QStringLiteral("i18n.json"), QStringLiteral("x.json")};
+        QTest::newRow("already stored") << QByteArray(R"({"files": {"i18n.json": {"v": 429600}}})")
+                                        << QStringLiteral("429600") << QStringList{};
+        QTest::newRow("needs a later build")
+            << QByteArray(R"({"files": {"i18n.json": {"v": 429600, "min_build": 500000}}})")
+            << QString() << QStringList{};
+        QTest::newRow("entries that are not objects are skipped")
+            << QByteArray(R"({"files": {"a": 5, "i18n.json": {"v": 429600}}})") << QString()
+            << QStringList{QStringLiteral("i18n.json")};
+        QTest::newRow("files not an object")
+            << QByteArray(R"({"files": []})") << QString() << QStringList{};
+    }
+    void toFetch()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, names);
+        std::map<QString, qint64> versions;
+        if (!stored.isEmpty())
+            versions[QStringLiteral("i18n.json")] = stored.toLongLong();
+        QCOMPARE(tavi_content::taviContentToFetch(Json::parse(manifest.toStdString()), versions),
+                 names);
+    }
+
+    void versionThatIsNotANumber()
+    {
+        QVERIFY_THROWS_EXCEPTION(
+            std::exception, tavi_content::taviContentToFetch(
+                                Json::parse(R"({"files": {"i18n.json": {"v": "429600"}}})"), {}));
+    }
+
+    void refresh_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("bytesDelta");
+        QTest::addColumn<bool>("stored");
+        const QByteArray catalog = R"({"hi": {"Reading": "नया"}})";
+        QTest::newRow("good file") << 200 << catalog << 0 << true;
+        QTest::newRow("one byte short") << 200 << catalog << 1 << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>not json</html>") << 0 << false;
+        QTest::newRow("not UTF-8") << 200 << QByteArray("{\"hi\": \"\xff\"}") << 0 << false;
+        QTest::newRow("500") << 500 << catalog << 0 << false;
+    }
+    void refresh()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, bytesDelta);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("p.json")));
+        FakeFamilyService service;
+        Http http;
+        const QString content = dir.filePath(QStringLiteral("tavi_content"));
+        // An older good copy is already in place.
+        QDir().mkpath(content);
+        {
+            QFile old(content + QStringLiteral("/i18n.json"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(R"({"hi": {}})");
+        }
+        tavi_content::_saveVersions(prefs, {{QStringLiteral("i18n.json"), 429580}});
+        FakeRoute manifest;
+        manifest.body =
+            R"({"files": {"i18n.json": {"path": "i18n/v2.json", "v": 429600, "bytes": )" +
+            QByteArray::number(body.size() + bytesDelta) + "}}}";
+        service.setRoute("GET", "/static/app-content/numerology/manifest.json", manifest);
+        FakeRoute file;
+        file.status = status;
+        file.body = body;
+        service.setRoute("GET", "/static/app-content/numerology/i18n/v2.json", file);
+        TaviContentRefresher refresher(prefs, http, service.base(), content);
+        std::optional<int> count, second;
+        refresher.refreshTaviContent([&](int n) { count = n; });
+        refresher.refreshTaviContent([&](int n) { second = n; });
+        QVERIFY(QTest::qWaitFor([&] { return count && second; }, 10000));
+        QCOMPARE(*count, stored ? 1 : 0);
+        QCOMPARE(*second, *count);
+        QCOMPARE(service.requests().size(), 2);
+        const auto versions = tavi_content::_versions(prefs);
+        QCOMPARE(versions.at(QStringLiteral("i18n.json")), stored ? 429600 : 429580);
+        QFile now(content + QStringLiteral("/i18n.json"));
+        QVERIFY(now.open(QIODevice::ReadOnly));
+        QCOMPARE(now.readAll(), stored ? body : QByteArray(R"({"hi": {}})"));
+        QVERIFY(!QFile::exists(content + QStringLiteral("/i18n.json.part")) || !stored);
+        QCOMPARE(taviContent(prefs, content) == QString::fromUtf8(body), stored);
+    }
+
+    void manifestFaults_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("404") << 404 << QByteArray("{}");
+        QTest::newRow("not JSON") << 200 << QByteArray("{files");
+        QTest::newRow("v is text")
+            << 200 << QByteArray(R"({"files": {"i18n.json": {"v": "x", "bytes": 2}}})");
+        QTest::newRow("an array") << 200 << QByteArray("[]");
+    }
+    void manifestFaults()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("p.json")));
+        FakeFamilyService service;
+        Http http;
+        FakeRoute manifest;
+        manifest.status = status;
+        manifest.body = body;
+        service.setRoute("GET", "/static/app-content/numerology/manifest.json", manifest);
+        TaviContentRefresher refresher(prefs, http, service.base(),
+                                       dir.filePath(QStringLiteral("c")));
+        std::optional<int> count;
+        refresher.refreshTaviContent([&](int n) { count = n; });
+        QVERIFY(QTest::qWaitFor([&] { return count.has_value(); }, 10000));
+        QCOMPARE(*count, 0);
+        QCOMPARE(service.requests().size(), 1);
+        QVERIFY(!prefs.contains(QStringLiteral("tavi.content.versions")));
     }
 
     void versionsRoundTrip()
