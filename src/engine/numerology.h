@@ -147,6 +147,8 @@ TriangleReading triangulumReading(const QDate& dob);
 // ---- Remedies, karmic lessons, lucky targets ---------------------------------------------
 
 QString direction(int n);
+/// The source labels, debt texts and lesson texts that karmic() can return.
+QStringList karmicTexts();
 
 struct RemedyEntry
 {
@@ -411,5 +413,9 @@ QString _dmy(const QDate& date);
 /// The eight-line shareable reading; appPageUrl is this app's page on the family web service.
 QString readingText(const QString& name, const QDate& dob, const QString& appPageUrl,
                     const Translate& t = identityTranslate);
+
+/// Every English text of the engine's tables that a screen passes through the translation
+/// lookup, for the catalog's key inventory.
+QStringList translatableTexts();
 
 } // namespace numerology

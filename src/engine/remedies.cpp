@@ -73,6 +73,16 @@ QString debtText(int debt)
 
 } // namespace
 
+QStringList karmicTexts()
+{
+    QStringList out{u"Life Path"_s, u"Expression"_s, u"Soul Urge"_s, u"Birthday"_s};
+    for (const auto& [num, text] : debtTable())
+        out.append(text);
+    for (const QString& text : lessonTable())
+        out.append(text);
+    return out;
+}
+
 QString direction(int n)
 {
     return n >= 1 && n <= 9 ? directionTable()[std::size_t(n - 1)] : QString();
