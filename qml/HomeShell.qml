@@ -43,6 +43,7 @@ Item {
             currentIndex = i
     }
     signal openHelp
+    signal openApps
 
     function showAbout() {
         about.open()
@@ -102,6 +103,9 @@ Item {
 
                 TaviHelpButton {
                     onOpenHelp: shell.openHelp()
+                }
+                TaviAppsButton {
+                    onOpenApps: shell.openApps()
                 }
             }
             ToolButton {

@@ -13,6 +13,8 @@ ApplicationWindow {
     function openPage(name) {
         if (name === "help")
             helpPage.show()
+        else if (name === "apps")
+            appsPage.show()
         else if (name === "editor")
             editor.openFor()
         else if (name === "share")
@@ -48,7 +50,11 @@ ApplicationWindow {
         active: App.store.loaded
         sourceComponent: HomeShell {
             onOpenHelp: helpPage.show()
+            onOpenApps: appsPage.show()
         }
+    }
+    TaviAppsPage {
+        id: appsPage
     }
     TaviHelpPage {
         id: helpPage

@@ -22,7 +22,6 @@ Button {
             id: row
 
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
             spacing: 8
 
             Icon {
@@ -36,12 +35,10 @@ Button {
                 id: label
 
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, row.width - (button.iconName.length > 0 ? 26 : 0))
                 text: button.text
                 font: button.font
                 color: !button.enabled ? HudTheme.muted
                                        : (button.outlined ? HudTheme.primary : HudTheme.textOnPrimary)
-                elide: Text.ElideRight
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "tavi_content.h"
 #include "tavi_help.h"
 #include "tavi_link.h"
+#include "tavi_update.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -43,6 +44,12 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent) : QObject(pare
     m_link = std::make_unique<TaviLink>(*m_prefs, *m_registry, taviProfilePath());
     m_link->setUrlOpener([](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
     m_help = std::make_unique<TaviHelp>(*m_prefs, http(), base);
+    m_updater = std::make_unique<TaviUpdater>(*m_prefs, *m_registry, notifier(),
+                                              settings::updatePublicKey());
+    // A downloaded update is installed as the app closes.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_updater.get(),
+                &TaviUpdater::installOnExit);
     g_current = this;
 }
 

@@ -18,6 +18,7 @@ class TaviContentRefresher;
 class TaviHelp;
 class TaviLink;
 class TaviRegistry;
+class TaviUpdater;
 
 /// The long-lived services of the running app: preferences, catalog and language, the store.
 /// Created once before the first window; screens reach it through the QML singletons.
@@ -40,6 +41,7 @@ public:
     TaviContentRefresher& content() { return *m_content; }
     TaviLink& link() { return *m_link; }
     TaviHelp& help() { return *m_help; }
+    TaviUpdater& updater() { return *m_updater; }
 
     /// Loads the store, then takes over a newer profile of another family app.
     void start();
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<TaviContentRefresher> m_content;
     std::unique_ptr<TaviLink> m_link;
     std::unique_ptr<TaviHelp> m_help;
+    std::unique_ptr<TaviUpdater> m_updater;
 };
 
 } // namespace numerology

@@ -79,6 +79,7 @@ TaviApp TaviApp::fromJson(const Json& object)
     }
     app.android = objectMember(object, "android");
     app.windows = objectMember(object, "windows");
+    app.linuxRelease = objectMember(object, "linux");
     return app;
 }
 

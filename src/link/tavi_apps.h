@@ -25,6 +25,8 @@ struct TaviApp
     /// The description translated, by language code.
     QList<std::pair<QString, QString>> aboutT;
     std::optional<nlohmann::ordered_json> android, windows;
+    /// The release entry of the Linux edition ("linux"), read like "windows".
+    std::optional<nlohmann::ordered_json> linuxRelease;
 
     /// Throws std::invalid_argument when a member has the wrong kind of value.
     static TaviApp fromJson(const nlohmann::ordered_json& object);

@@ -113,8 +113,8 @@ int main(int argc, char** argv)
                 lacking.push_back(key);
         }
         if (!lacking.empty()) {
-            std::fprintf(stderr, "%s lacks %zu of %lld texts\n", qPrintable(lang.code), lacking.size(),
-                         static_cast<long long>(keys.size()));
+            std::fprintf(stderr, "%s lacks %zu of %lld texts\n", qPrintable(lang.code),
+                         lacking.size(), static_cast<long long>(keys.size()));
             total += int(lacking.size());
         }
         missing[lang.code.toStdString()] = lacking;
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
         if (out.open(QIODevice::WriteOnly))
             out.write(QByteArray::fromStdString(missing.dump(1)));
     }
-    std::fprintf(stderr, "%lld texts; %d missing translations\n", static_cast<long long>(keys.size()),
-                 total);
+    std::fprintf(stderr, "%lld texts; %d missing translations\n",
+                 static_cast<long long>(keys.size()), total);
     return total > 0 ? 1 : 0;
 }
