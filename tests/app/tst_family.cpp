@@ -1,0 +1,115 @@
+// The family apps page's details and connect action, over a scratch profile file.
+
+#include "app_context.h"
+#include "family_bridge.h"
+#include "notifier.h"
+#include "num_store.h"
+#include "tavi_link.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace numerology;
+
+namespace {
+
+QStringList chipKeys(const FamilyBridge& family)
+{
+    QStringList keys;
+    for (const QVariant& chip : family.chips())
+        keys.append(chip.toMap().value(QStringLiteral("key")).toString());
+    return keys;
+}
+
+} // namespace
+
+class TestFamily : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppContext> m_context;
+
+    QString profilePath() const
+    {
+        return m_dir.filePath(QStringLiteral("config/TAVI/profile.json"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("APPDATA");
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        m_context = std::make_unique<AppContext>(m_dir.filePath(QStringLiteral("p.json")));
+        m_context->start();
+    }
+
+    void init()
+    {
+        QFile::remove(profilePath());
+        m_context->store().resetAll();
+    }
+
+    void emptyNameStillOffersTheDate()
+    {
+        m_context->store().setActive(QStringLiteral("   "), QDate(1990, 8, 15));
+        FamilyBridge family;
+        family.open();
+        QCOMPARE(chipKeys(family), QStringList{QStringLiteral("dob")});
+        QCOMPARE(family.chips().first().toMap().value(QStringLiteral("text")).toString(),
+                 QStringLiteral("Date of birth: 1990-08-15"));
+        QCOMPARE(family.apps().size(), 15);
+    }
+
+    void sharedDetailsJoinOurs()
+    {
+        QDir().mkpath(QFileInfo(profilePath()).absolutePath());
+        QFile f(profilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"name\": \"Other\", \"plot_l\": \"40\", \"facing\": \"East\", \"_at\": \"1\", "
+                "\"_by\": \"vastu\"}");
+        f.close();
+        FamilyBridge family;
+        family.open();
+        QCOMPARE(chipKeys(family),
+                 (QStringList{QStringLiteral("name"), QStringLiteral("dob"),
+                              QStringLiteral("plot_l"), QStringLiteral("facing")}));
+        QSignalSpy messages(&notifier(), &Notifier::message);
+        family.connectApps();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(),
+                 QStringLiteral("Connected — your other TAVI apps now have these details."));
+        QFile written(profilePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto doc = nlohmann::ordered_json::parse(written.readAll().toStdString());
+        QCOMPARE(doc["name"].get<std::string>(), std::string("Vira Budar"));
+        QCOMPARE(doc["plot_l"].get<std::string>(), std::string("40"));
+        QCOMPARE(doc["facing"].get<std::string>(), std::string("East"));
+        QCOMPARE(doc["_by"].get<std::string>(), std::string("numerology"));
+    }
+
+    void openingAnAppThatWillNotOpen()
+    {
+        FamilyBridge family;
+        QSignalSpy messages(&notifier(), &Notifier::message);
+        family.openApp(QStringLiteral("no-such-app"));
+        QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Could not open it."));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TestFamily test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_family.moc"
