@@ -1,6 +1,9 @@
 #include "fake_family_service.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -24,10 +27,39 @@ bool FakeRequest::hasHeader(const QByteArray& lowerName) const
     return false;
 }
 
-FakeFamilyService::FakeFamilyService(QObject* parent) : QObject(parent)
+FakeFamilyService::FakeFamilyService(QObject* parent)
+    : QObject(parent), m_owned(std::make_unique<QTcpServer>()), m_server(*m_owned)
 {
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeFamilyService::onConnection);
+}
+
+namespace {
+
+std::unique_ptr<QTcpServer> tlsServer(const QString& certificatePath, const QString& keyPath)
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    QFile cert(certificatePath);
+    QFile key(keyPath);
+    if (cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly)) {
+        config.setLocalCertificate(QSslCertificate(cert.readAll(), QSsl::Pem));
+        config.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa, QSsl::Pem));
+    }
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(config);
+    return server;
+}
+
+} // namespace
+
+FakeFamilyService::FakeFamilyService(const QString& certificatePath, const QString& keyPath,
+                                     QObject* parent)
+    : QObject(parent), m_owned(tlsServer(certificatePath, keyPath)), m_server(*m_owned), m_tls(true)
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::pendingConnectionAvailable, this,
+            &FakeFamilyService::onConnection);
 }
 
 FakeFamilyService::~FakeFamilyService()
@@ -41,7 +73,9 @@ FakeFamilyService::~FakeFamilyService()
 
 QString FakeFamilyService::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server.serverPort());
 }
 
 void FakeFamilyService::setRoute(const QByteArray& method, const QByteArray& path,

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslServer>
 #include <QString>
 #include <QTcpServer>
 
@@ -47,6 +48,9 @@ class FakeFamilyService : public QObject
 
 public:
     explicit FakeFamilyService(QObject* parent = nullptr);
+    /// An https service with the given certificate and key (PEM files).
+    FakeFamilyService(const QString& certificatePath, const QString& keyPath,
+                      QObject* parent = nullptr);
     ~FakeFamilyService() override;
 
     /// "http://127.0.0.1:PORT", to use as the family service base.
@@ -67,7 +71,9 @@ private:
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const FakeRoute& route);
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_owned;
+    QTcpServer& m_server;
+    bool m_tls = false;
     QHash<QByteArray, FakeRoute> m_routes;
     FakeRoute m_fallback{404, {}, "not found"};
     QList<FakeRequest> m_requests;

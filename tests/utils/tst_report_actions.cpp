@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -204,6 +205,35 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, file);
         QCOMPARE(ReportActions::pdfFileName(name, QDate(1987, 9, 5)), file);
+    }
+
+    void httpsIsVerified()
+    {
+        const QString data = QStringLiteral(TEST_DATA_DIR);
+        FakeFamilyService tls(data + QStringLiteral("/fake_service.crt"),
+                              data + QStringLiteral("/fake_service.key"));
+        tls.setRoute("POST", "/numerology/pdf", pdfRoute(200, "application/pdf"));
+        m_actions = std::make_unique<ReportActions>(*m_http, *m_notifier, tls.base());
+        m_actions->setFolder(m_downloads->path());
+        m_actions->setOpener([](const QString&) { return true; });
+        QVERIFY(tls.base().startsWith(QStringLiteral("https://")));
+        // An untrusted certificate is a failed connection, never ignored.
+        QSignalSpy spy(m_notifier.get(), &Notifier::message);
+        QVERIFY(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy).isEmpty());
+        QCOMPARE(messages(spy).last(),
+                 QStringLiteral("Could not reach TAVI — check your internet connection."));
+        // Trusting the test certificate makes the same request succeed.
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        const QSslConfiguration before = config;
+        config.addCaCertificates(data + QStringLiteral("/fake_service.crt"));
+        QSslConfiguration::setDefaultConfiguration(config);
+        Http trusting;
+        m_actions = std::make_unique<ReportActions>(trusting, *m_notifier, tls.base());
+        m_actions->setFolder(m_downloads->path());
+        m_actions->setOpener([](const QString&) { return true; });
+        const QString path = runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy);
+        QSslConfiguration::setDefaultConfiguration(before);
+        QVERIFY(!path.isEmpty());
     }
 
     void shareHandsOverTheReading()
