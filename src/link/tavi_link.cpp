@@ -63,7 +63,12 @@ TaviProfile TaviLink::loadTaviProfile() const
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const Json doc = Json::parse(file.readAll().toStdString(), nullptr, false);
+    return parseTaviProfile(file.readAll());
+}
+
+TaviProfile parseTaviProfile(const QByteArray& text)
+{
+    const Json doc = Json::parse(text.toStdString(), nullptr, false);
     if (!doc.is_object())
         return {};
     TaviProfile out;

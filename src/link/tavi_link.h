@@ -18,6 +18,8 @@ struct TaviApp;
 using TaviProfile = QList<std::pair<QString, QString>>;
 
 QString profileValue(const TaviProfile& profile, const QString& key);
+/// The values of a profile file's text; empty when it is not a JSON object.
+TaviProfile parseTaviProfile(const QByteArray& text);
 
 /// The profile file shared by the family's apps; empty when there is none.
 QString taviProfilePath();

@@ -409,23 +409,35 @@ bool TaviUpdater::apply(const QString& package, qint64 build, const QByteArray& 
     return true;
 }
 
-bool TaviUpdater::pendingAtStart()
+std::optional<ReadyRecord> parseReadyRecord(const QString& text)
 {
-    const Json ready = Json::parse(
-        m_prefs.text(QLatin1String(readyKey)).value_or(u"{}"_s).toStdString(), nullptr, false);
-    if (!ready.is_object()) {
-        m_prefs.remove(QLatin1String(readyKey));
-        return false;
-    }
-    const auto text = [&](const char* key) {
+    const Json ready = Json::parse(text.toStdString(), nullptr, false);
+    if (!ready.is_object())
+        return std::nullopt;
+    const auto member = [&](const char* key) {
         const auto it = ready.find(key);
         return it != ready.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    const auto buildIt = ready.find("build");
-    const qint64 build =
-        buildIt != ready.end() && buildIt->is_number() ? buildIt->get<qint64>() : 0;
-    const QString path = QString::fromStdString(text("path"));
-    const QByteArray sig = QByteArray::fromStdString(text("sig"));
+    ReadyRecord r;
+    const auto build = ready.find("build");
+    if (build != ready.end() && build->is_number())
+        r.build = build->get<qint64>();
+    r.path = QString::fromStdString(member("path"));
+    r.signature = QByteArray::fromStdString(member("sig"));
+    return r;
+}
+
+bool TaviUpdater::pendingAtStart()
+{
+    const std::optional<ReadyRecord> ready =
+        parseReadyRecord(m_prefs.text(QLatin1String(readyKey)).value_or(u"{}"_s));
+    if (!ready) {
+        m_prefs.remove(QLatin1String(readyKey));
+        return false;
+    }
+    const qint64 build = ready->build;
+    const QString path = ready->path;
+    const QByteArray sig = ready->signature;
     if (build > thisBuild && QFile::exists(path)) {
         if (m_prefs.integer(QLatin1String(triedKey)).value_or(0) == build)
             return false;

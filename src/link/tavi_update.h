@@ -47,6 +47,16 @@ bool verifyPackage(const QString& path, const QByteArray& signatureBase64,
 /// "..", backslashes and links. Returns the one top-level folder, or empty when refused.
 QString unpackPackage(const QString& zipPath, const QString& staging);
 
+/// A downloaded package waiting to be installed ("tavi.update.ready").
+struct ReadyRecord
+{
+    qint64 build = 0;
+    QString path;
+    QByteArray signature;
+};
+/// Reads a "tavi.update.ready" text; nullopt when it is not a JSON object.
+std::optional<ReadyRecord> parseReadyRecord(const QString& text);
+
 /// Finds, downloads, checks and installs updates of this app.
 class TaviUpdater : public QObject
 {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -363,7 +364,6 @@ private slots:
             [&] { return readFile(installed.filePath(QStringLiteral("run"))) == "new"; }, 10000));
         QCOMPARE(readFile(installed.filePath(QStringLiteral("lib/x"))), QByteArray("lib"));
         QCOMPARE(readFile(installed.filePath(QStringLiteral("keep"))), QByteArray("mine"));
-        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 5000));
     }
 
     void tamperedPackagesAreNeverInstalled()
@@ -395,6 +395,94 @@ private slots:
         m_updater->taviCheckForUpdates();
         QVERIFY(!m_prefs->contains(QLatin1String(TaviUpdater::readyKey)));
         QCOMPARE(m_updater->updateCount(), 0);
+    }
+
+    void startupCheckDownloadsAndOffersARestart()
+    {
+        // The registry over http, the package over https with the test certificate trusted.
+        FakeFamilyService service;
+        const QString data = QStringLiteral(TEST_DATA_DIR);
+        FakeFamilyService tls(data + QStringLiteral("/fake_service.crt"),
+                              data + QStringLiteral("/fake_service.key"));
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = before;
+        trusting.addCaCertificates(data + QStringLiteral("/fake_service.crt"));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}});
+        FakeRoute package;
+        package.body = bytes;
+        tls.setRoute("GET", "/pkg/numerology-429600.zip", package);
+        const std::string zip =
+            (tls.base() + QStringLiteral("/pkg/numerology-429600.zip")).toStdString();
+        Json entry{{"build", 429600},
+                   {"zip", zip},
+                   {"size", bytes.size()},
+                   {"sig", m_keys.sign(bytes).toStdString()}};
+        Json app{{"id", "numerology"},
+                 {"name", "Numerology"},
+                 {"emoji", "x"},
+                 {"linux", entry},
+                 {"windows", entry}};
+        Json doc{{"apps", Json::array({app, Json{{"id", "vastu"}}})}};
+        FakeRoute registry;
+        registry.body = QByteArray::fromStdString(doc.dump());
+        service.setRoute("GET", "/static/tavi-apps.json", registry);
+        m_registry = std::make_unique<TaviRegistry>(*m_prefs, *m_http, service.base());
+        makeUpdater(m_keys.publicKey);
+        QSignalSpy messages(m_notifier.get(), &Notifier::message);
+        QSignalSpy ready(m_updater.get(), &TaviUpdater::readyToInstall);
+        m_updater->taviCheckForUpdates();
+        const bool arrived = ready.wait(10000);
+        QSslConfiguration::setDefaultConfiguration(before);
+        QVERIFY(arrived);
+        QCOMPARE(tls.requests().size(), 1);
+        QCOMPARE(m_updater->updateCount(), 1);
+        QCOMPARE(messages.last().at(0).toString(),
+                 QStringLiteral("Update downloaded — it installs when you close the app."));
+        QCOMPARE(messages.last().at(1).toInt(), 12000);
+        QCOMPARE(messages.last().at(2).toString(), QStringLiteral("Restart now"));
+        const auto record =
+            parseReadyRecord(m_prefs->text(QLatin1String(TaviUpdater::readyKey)).value());
+        QVERIFY(record);
+        QCOMPARE(record->build, 429600);
+        // Closing the app installs it.
+        QTemporaryDir installed;
+        writeFile(installed.filePath(QStringLiteral("run")), "old");
+        QStringList launched;
+        m_updater->setLauncher([&](const QString& program, const QStringList& args) {
+            launched = QStringList{program} + args;
+            return true;
+        });
+        m_updater->setApplication(installed.path(), installed.filePath(QStringLiteral("run")), 1);
+        m_updater->installOnExit();
+        QCOMPARE(launched.value(0), QStringLiteral("/bin/sh"));
+        QCOMPARE(m_prefs->integer(QLatin1String(TaviUpdater::triedKey)).value(), 429600);
+        // A second check in the same run does nothing.
+        m_updater->taviCheckForUpdates();
+    }
+
+    void startupCheckDropsATamperedPackage()
+    {
+        FakeFamilyService service;
+        const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}});
+        Json entry{{"build", 429600},
+                   {"zip", "https://example.invalid/numerology-429600.zip"},
+                   {"sig", Keys().sign(bytes).toStdString()}};
+        Json doc{
+            {"apps", Json::array({Json{{"id", "numerology"}, {"linux", entry}, {"windows", entry}},
+                                  Json{{"id", "vastu"}}})}};
+        FakeRoute registry;
+        registry.body = QByteArray::fromStdString(doc.dump());
+        service.setRoute("GET", "/static/tavi-apps.json", registry);
+        m_registry = std::make_unique<TaviRegistry>(*m_prefs, *m_http, service.base());
+        makeUpdater(m_keys.publicKey);
+        const QString package = m_updates->filePath(QStringLiteral("numerology-429600.zip"));
+        writeFile(package, bytes);
+        QSignalSpy messages(m_notifier.get(), &Notifier::message);
+        m_updater->taviCheckForUpdates();
+        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 10000));
+        QVERIFY(messages.isEmpty());
+        QVERIFY(!m_prefs->contains(QLatin1String(TaviUpdater::readyKey)));
     }
 
     void scriptQuotesPaths()

@@ -1,0 +1,89 @@
+// One libFuzzer entry point per reader of outside data; FUZZ_TARGET selects which.
+
+#include "date_time_text.h"
+#include "http.h"
+#include "i18n.h"
+#include "num_store.h"
+#include "preferences.h"
+#include "tavi_apps.h"
+#include "tavi_content.h"
+#include "tavi_help.h"
+#include "tavi_link.h"
+#include "tavi_update.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace numerology;
+
+namespace {
+
+QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+struct Environment
+{
+    int argc = 1;
+    char name[8] = "fuzz";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+    QTemporaryDir dir;
+    Preferences prefs{dir.filePath(QStringLiteral("p.json"))};
+    Http http;
+    TaviRegistry registry{prefs, http, QStringLiteral("http://127.0.0.1:1")};
+};
+
+Environment& env()
+{
+    static Environment* e = new Environment;
+    return *e;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Environment& e = env();
+    const QByteArray input = bytesOf(data, size);
+    const QString text = QString::fromUtf8(input);
+#if FUZZ_TARGET == 1 // the stored person document
+    e.prefs.setText(QLatin1String(NumStore::stateKey), text);
+    NumStore store(&e.prefs);
+    store.init();
+    (void)store.toJson();
+#elif FUZZ_TARGET == 2 // the translation catalog
+    I18n i18n;
+    i18n.initI18n(nullptr, text);
+    (void)i18n.t(QStringLiteral("Reading"));
+#elif FUZZ_TARGET == 3 // the registry document
+    e.registry.apply(input);
+    (void)e.registry.taviAppById(thisAppId);
+#elif FUZZ_TARGET == 4 // the content manifest
+    const auto manifest = nlohmann::ordered_json::parse(input.toStdString(), nullptr, false);
+    if (manifest.is_object()) {
+        try {
+            (void)tavi_content::taviContentToFetch(manifest, {});
+        } catch (const std::exception&) {
+        }
+    }
+    e.prefs.setText(QStringLiteral("tavi.content.versions"), text);
+    (void)tavi_content::_versions(e.prefs);
+#elif FUZZ_TARGET == 5 // the shared profile file
+    const TaviProfile profile = parseTaviProfile(input);
+    NumStore store(&e.prefs);
+    TaviLink::applyProfile(store, profile);
+#elif FUZZ_TARGET == 6 // help topics and answers
+    const auto topics = TaviHelp::decode(input);
+    (void)TaviHelp::shown(topics, text.left(40), text.left(8));
+#elif FUZZ_TARGET == 7 // a waiting update package record
+    (void)parseReadyRecord(text);
+#elif FUZZ_TARGET == 8 // date-time texts
+    (void)readDateTime(text);
+#endif
+    return 0;
+}
