@@ -7,6 +7,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <cstdio>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(NumerologyPlugin)
@@ -23,6 +25,17 @@ int main(int argc, char* argv[])
     QQuickWindow* window = numerology::loadMainWindow(engine);
     if (!window)
         return 1;
+    // For the start-up benchmark: say when the loaded Reading tab is first on screen, then end.
+    if (qEnvironmentVariableIsSet("NUMEROLOGY_REPORT_FIRST_FRAME")) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {
+            const QVariant shell = window->property("shell");
+            if (!shell.value<QObject*>())
+                return;
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+        });
+    }
     // The family registry and the content refresh start once the window is on screen.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &context,
