@@ -38,8 +38,8 @@ QString storeWithPeople(int count)
                           {"ids", {{"mobile", "98765" + std::to_string(i)}}},
                           {"saved_at", "2026-12-01T10:00:00.000"}});
     }
-    nlohmann::ordered_json doc{{"name", "Vira Budar"}, {"dob", "1990-08-15T00:00:00.000"},
-                               {"people", people}};
+    nlohmann::ordered_json doc{
+        {"name", "Vira Budar"}, {"dob", "1990-08-15T00:00:00.000"}, {"people", people}};
     return QString::fromStdString(doc.dump());
 }
 
@@ -129,7 +129,8 @@ int main(int argc, char** argv)
         report(what.constData(), typeInto(window, field, 60));
         const QString typed = field->property("text").toString();
         if (typed.size() != 60)
-            std::fprintf(stderr, "only %lld characters arrived\n", static_cast<long long>(typed.size()));
+            std::fprintf(stderr, "only %lld characters arrived\n",
+                         static_cast<long long>(typed.size()));
     }
 
     {
@@ -142,8 +143,9 @@ int main(int argc, char** argv)
         context.start();
         settle(800);
         QQuickItem* items = findItem(window->contentItem(), QStringLiteral("checkItemsField"));
-        QQuickItem* name = findItem(findItem(window->contentItem(), QStringLiteral("checkNameField")),
-                                    QStringLiteral("input"));
+        QQuickItem* name =
+            findItem(findItem(window->contentItem(), QStringLiteral("checkNameField")),
+                     QStringLiteral("input"));
         if (!items || !name) {
             std::fprintf(stderr, "no Check tools fields\n");
             return 1;

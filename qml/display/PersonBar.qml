@@ -62,50 +62,14 @@ HudPanel {
             tip: qsTr("Saved people")
             onClicked: savedMenu.open()
 
-            Menu {
+            PeoplePicker {
                 id: savedMenu
 
                 objectName: "savedPeopleMenu"
                 y: savedButton.height
-                width: Math.min(360, bar.width)
-
-                Repeater {
-                    model: bar.store.peopleModel
-
-                    MenuItem {
-                        id: item
-
-                        required property int index
-                        required property string name
-                        required property string dobText
-                        required property bool hasAlignment
-
-                        objectName: "savedPerson" + index
-                        onTriggered: bar.store.loadPersonAt(index)
-                        contentItem: RowLayout {
-                            spacing: 8
-
-                            Text {
-                                Layout.fillWidth: true
-                                text: item.name + " · " + item.dobText
-                                color: HudTheme.text
-                                elide: Text.ElideRight
-                                textFormat: Text.PlainText
-                            }
-                            Icon {
-                                objectName: "alignedMark"
-                                visible: item.hasAlignment
-                                name: "tune"
-                                size: 16
-                                color: HudTheme.accent
-
-                                HoverHandler { id: tuneHover }
-                                ToolTip.visible: tuneHover.hovered
-                                ToolTip.text: qsTr("Aligned numbers saved")
-                            }
-                        }
-                    }
-                }
+                x: Math.min(0, bar.width - width - savedButton.x)
+                showAligned: true
+                onPicked: (index, name, dobIso) => bar.store.loadPersonAt(index)
             }
         }
         IconButton {

@@ -70,27 +70,15 @@ TabBody {
                     }
                 }
 
-                Menu {
+                PeoplePicker {
                     id: pickMenu
 
                     objectName: "pickMenu"
                     y: pickButton.height
-
-                    Repeater {
-                        model: screen.store.peopleModel
-
-                        MenuItem {
-                            required property int index
-                            required property string name
-                            required property string dobIso
-
-                            objectName: "pick" + index
-                            text: name
-                            onTriggered: {
-                                nameBox.text = name
-                                screen.store.setCompatIso(name, dobIso)
-                            }
-                        }
+                    x: pickButton.width - width
+                    onPicked: (index, name, dobIso) => {
+                        nameBox.text = name
+                        screen.store.setCompatIso(name, dobIso)
                     }
                 }
             }

@@ -101,27 +101,13 @@ TabBody {
                     }
                 }
 
-                Menu {
+                PeoplePicker {
                     id: savedMenu
 
                     y: savedButton.height
-
-                    Repeater {
-                        model: screen.store.peopleModel
-
-                        MenuItem {
-                            required property int index
-                            required property string name
-                            required property string dobIso
-                            required property string dobText
-
-                            objectName: "toolsPick" + index
-                            text: name + " · " + dobText
-                            onTriggered: {
-                                checkNameBox.text = name
-                                screen.checkDob = dobIso
-                            }
-                        }
+                    onPicked: (index, name, dobIso) => {
+                        checkNameBox.text = name
+                        screen.checkDob = dobIso
                     }
                 }
             }

@@ -8,8 +8,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <cstdio>
 #include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(NumerologyPlugin)
 

@@ -190,23 +190,38 @@ QVariantMap NumStore::idsMap() const
 
 QByteArray NumStore::toJson() const
 {
-    Json people = Json::array();
-    for (const NumProfile& p : m_people)
-        people.push_back(profileJson(p));
+    // The saved people are most of the document and change rarely; their text is kept.
+    if (m_peopleJson.empty()) {
+        Json people = Json::array();
+        for (const NumProfile& p : m_people)
+            people.push_back(profileJson(p));
+        m_peopleJson = people.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    Json head = Json::object();
+    head["name"] = m_name.toStdString();
+    head["dob"] = writeDate(m_dob).toStdString();
     Json ids = Json::object();
     for (std::size_t i = 0; i < m_ids.size(); ++i)
         ids[idKeys()[i].toStdString()] = m_ids[i].toStdString();
-    Json doc = Json::object();
-    doc["name"] = m_name.toStdString();
-    doc["dob"] = writeDate(m_dob).toStdString();
-    doc["people"] = std::move(people);
-    doc["nameB"] = m_nameB.toStdString();
-    doc["dobB"] = m_dobB.isValid() ? Json(writeDate(m_dobB).toStdString()) : Json(nullptr);
-    doc["mobileInput"] = m_mobileInput.toStdString();
-    doc["businessInput"] = m_businessInput.toStdString();
-    doc["forecastYear"] = m_forecastYear;
-    doc["ids"] = std::move(ids);
-    return QByteArray::fromStdString(doc.dump(-1, ' ', false, Json::error_handler_t::replace));
+    Json tail = Json::object();
+    tail["nameB"] = m_nameB.toStdString();
+    tail["dobB"] = m_dobB.isValid() ? Json(writeDate(m_dobB).toStdString()) : Json(nullptr);
+    tail["mobileInput"] = m_mobileInput.toStdString();
+    tail["businessInput"] = m_businessInput.toStdString();
+    tail["forecastYear"] = m_forecastYear;
+    tail["ids"] = std::move(ids);
+    std::string text = head.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text.pop_back(); // the closing brace; the members go on
+    text += ",\"people\":" + m_peopleJson + ",";
+    const std::string rest = tail.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text.append(rest, 1, std::string::npos);
+    return QByteArray::fromStdString(text);
+}
+
+void NumStore::peopleChanged()
+{
+    m_peopleJson.clear();
+    m_peopleModel.reset(m_people);
 }
 
 void NumStore::init()
@@ -215,7 +230,7 @@ void NumStore::init()
         return;
     if (const std::optional<QString> text = m_prefs->text(QLatin1String(stateKey)))
         fromJson(text->toUtf8());
-    m_peopleModel.reset(m_people);
+    peopleChanged();
     m_loaded = true;
     emit changed();
 }
@@ -300,7 +315,7 @@ void NumStore::savePerson()
         *it = p;
     else
         m_people.append(p);
-    m_peopleModel.reset(m_people);
+    peopleChanged();
     commit();
 }
 
@@ -388,7 +403,7 @@ void NumStore::resetAll()
     m_name = defaultName();
     m_dob = defaultDob();
     m_people.clear();
-    m_peopleModel.reset(m_people);
+    peopleChanged();
     m_nameB.clear();
     m_dobB = QDate();
     m_mobileInput.clear();

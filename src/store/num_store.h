@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 namespace numerology {
 
@@ -152,6 +153,7 @@ signals:
 
 private:
     void fromJson(const QByteArray& document);
+    void peopleChanged();
     void save();
     void commit();
 
@@ -168,6 +170,7 @@ private:
     int m_forecastYear;
     std::array<QString, 6> m_ids;
     NumPeopleModel m_peopleModel;
+    mutable std::string m_peopleJson;
 };
 
 } // namespace numerology

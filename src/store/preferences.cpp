@@ -26,7 +26,8 @@ Preferences::Preferences(const QString& filePath, QObject* parent)
     : QObject(parent), m_path(filePath)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
+    // Changes within this time share one write, so typing does not rewrite the file per key.
+    m_timer.setInterval(150);
     connect(&m_timer, &QTimer::timeout, this, &Preferences::sync);
     load();
 }

@@ -11,8 +11,8 @@
 namespace numerology {
 
 /// The user's preferences: text, integer and boolean values by key, kept in one file.
-/// Changes apply in memory at once; the file is rewritten on the next turn of the event loop
-/// (a burst of changes costs one write) or at once by sync(). Every write replaces the whole
+/// Changes apply in memory at once; the file is rewritten 150 ms after the first of them (a
+/// burst of changes costs one write) or at once by sync(). Every write replaces the whole
 /// file atomically, so a crash leaves either the previous or the new content.
 class Preferences : public QObject
 {

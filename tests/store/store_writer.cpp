@@ -1,5 +1,5 @@
 // Keeps changing the person store until it is killed; prints each state number once its
-// document has been handed to the file system.
+// document has been written.
 
 #include "num_store.h"
 #include "preferences.h"
@@ -26,8 +26,8 @@ int main(int argc, char** argv)
         store.setId(QStringLiteral("bank"), QString::number(n));
         store.savePerson();
         store.setMobile(QStringLiteral("state-%1").arg(n));
-        QCoreApplication::processEvents();
-        if (!prefs.hasPendingWrite()) {
+        // The write the coalescing timer would make, made now so every state reaches the disk.
+        if (prefs.sync()) {
             std::printf("%lld\n", static_cast<long long>(n));
             std::fflush(stdout);
         }

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Numerology
+
+// A drop-down list of the saved people with a filter; only the rows in view are built, so a
+// practitioner's thousands of clients open at once.
+Popup {
+    id: picker
+
+    property bool showAligned: false
+
+    signal picked(int index, string name, string dobIso)
+
+    width: 360
+    height: Math.min(460, list.contentHeight + filter.height + 24)
+    padding: 8
+    onOpened: {
+        filter.text = ""
+        filter.forceActiveFocus()
+    }
+    background: Rectangle {
+        radius: HudTheme.radiusControl
+        color: HudTheme.surface
+        border.color: HudTheme.alpha(HudTheme.primary, 0.35)
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 6
+
+        TextField {
+            id: filter
+
+            objectName: "peopleFilter"
+            Layout.fillWidth: true
+            placeholderText: qsTr("Search")
+        }
+        ListView {
+            id: list
+
+            objectName: "peopleList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: PeopleFilter {
+                sourceModel: App.store.peopleModel
+                text: filter.text
+            }
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ItemDelegate {
+                id: row
+
+                required property int index
+                required property string name
+                required property string dobIso
+                required property string dobText
+                required property bool hasAlignment
+
+                objectName: "person" + index
+                width: list.width
+                onClicked: {
+                    picker.picked(list.model.mapToSource(list.model.index(index, 0)).row, name, dobIso)
+                    picker.close()
+                }
+                contentItem: RowLayout {
+                    spacing: 8
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: row.name + " · " + row.dobText
+                        color: HudTheme.text
+                        font.pixelSize: 14
+                        elide: Text.ElideRight
+                        textFormat: Text.PlainText
+                    }
+                    Icon {
+                        objectName: "alignedMark"
+                        visible: picker.showAligned && row.hasAlignment
+                        name: "tune"
+                        size: 16
+                        color: HudTheme.accent
+
+                        HoverHandler { id: tuneHover }
+                        ToolTip.visible: tuneHover.hovered
+                        ToolTip.text: qsTr("Aligned numbers saved")
+                    }
+                }
+            }
+        }
+    }
+}
