@@ -27,7 +27,9 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(STORE_WRITER_PATH), {path});
             QVERIFY(writer.waitForStarted());
-            QTest::qWait(int(rng.bounded(5, 80)));
+            // Kill it at a random moment once it has begun writing, however slow the machine.
+            writer.waitForReadyRead(10000);
+            QTest::qWait(int(rng.bounded(0, 60)));
             writer.kill(); // SIGKILL
             QVERIFY(writer.waitForFinished());
             const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
