@@ -273,9 +273,18 @@ Popup {
         property real fraction: -1
 
         objectName: "updateDialog"
-        title: Family.updateTitle
         modal: true
         closePolicy: Popup.NoAutoClose
+        // The app's name comes from the registry: shown as plain text.
+        header: Text {
+            padding: 20
+            bottomPadding: 0
+            text: Family.updateTitle
+            color: HudTheme.text
+            font.pixelSize: 18
+            font.bold: true
+            textFormat: Text.PlainText
+        }
         anchors.centerIn: Overlay.overlay
         width: Math.max(280, Math.min(420, page.width - 32))
         background: Rectangle {

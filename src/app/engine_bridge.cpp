@@ -4,15 +4,6 @@
 
 namespace numerology {
 
-namespace {
-
-QDate dateOf(const QString& iso)
-{
-    return QDate::fromString(iso, Qt::ISODate);
-}
-
-} // namespace
-
 QVariant toVariant(const Json& json)
 {
     switch (json.type()) {
@@ -44,7 +35,7 @@ QVariant toVariant(const Json& json)
 
 QVariant EngineBridge::fullReading(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::fullReading(name, dateOf(dob))));
+    return toVariant(toJson(numerology::fullReading(name, dateFromIso(dob))));
 }
 
 QVariant EngineBridge::meaning(int n) const
@@ -59,22 +50,22 @@ QVariant EngineBridge::vedic(int n) const
 
 QVariant EngineBridge::loshuGrid(const QString& dob) const
 {
-    return toVariant(toJson(numerology::loshuGrid(dateOf(dob))));
+    return toVariant(toJson(numerology::loshuGrid(dateFromIso(dob))));
 }
 
 QVariant EngineBridge::triangulumReading(const QString& dob) const
 {
-    return toVariant(toJson(numerology::triangulumReading(dateOf(dob))));
+    return toVariant(toJson(numerology::triangulumReading(dateFromIso(dob))));
 }
 
 QVariant EngineBridge::monthForecast(const QString& dob, int year) const
 {
-    return toVariant(toJson(numerology::monthForecast(dateOf(dob), year)));
+    return toVariant(toJson(numerology::monthForecast(dateFromIso(dob), year)));
 }
 
 QVariant EngineBridge::pinnaclesChallenges(const QString& dob) const
 {
-    return toVariant(toJson(numerology::pinnaclesChallenges(dateOf(dob))));
+    return toVariant(toJson(numerology::pinnaclesChallenges(dateFromIso(dob))));
 }
 
 QString EngineBridge::yearTheme(int personalYear) const
@@ -109,12 +100,12 @@ int EngineBridge::chaldeanName(const QString& name) const
 
 QVariant EngineBridge::nameLuck(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::nameLuck(name, dateOf(dob))));
+    return toVariant(toJson(numerology::nameLuck(name, dateFromIso(dob))));
 }
 
 QVariant EngineBridge::mobileNumber(const QString& text, const QString& dob) const
 {
-    return toVariant(toJson(numerology::mobileNumber(text, dateOf(dob))));
+    return toVariant(toJson(numerology::mobileNumber(text, dateFromIso(dob))));
 }
 
 QVariant EngineBridge::businessName(const QString& text) const
@@ -126,12 +117,12 @@ QVariant EngineBridge::compatibilityDeep(const QString& dobA, const QString& dob
                                          const QString& nameA, const QString& nameB) const
 {
     return toVariant(
-        toJson(numerology::compatibilityDeep(dateOf(dobA), dateOf(dobB), nameA, nameB)));
+        toJson(numerology::compatibilityDeep(dateFromIso(dobA), dateFromIso(dobB), nameA, nameB)));
 }
 
 QVariant EngineBridge::luckyTargets(const QString& dob) const
 {
-    return toVariant(toJson(numerology::luckyTargets(dateOf(dob))));
+    return toVariant(toJson(numerology::luckyTargets(dateFromIso(dob))));
 }
 
 namespace {
@@ -159,12 +150,12 @@ QVariant EngineBridge::alignNumber(const QString& text, const QVariantList& targ
 
 QVariant EngineBridge::nameCorrection(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::nameCorrection(name, dateOf(dob))));
+    return toVariant(toJson(numerology::nameCorrection(name, dateFromIso(dob))));
 }
 
 QVariant EngineBridge::karmic(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::karmic(name, dateOf(dob))));
+    return toVariant(toJson(numerology::karmic(name, dateFromIso(dob))));
 }
 
 QVariant EngineBridge::loshuRemedies(const QVariantList& missing) const
@@ -174,7 +165,7 @@ QVariant EngineBridge::loshuRemedies(const QVariantList& missing) const
 
 QVariant EngineBridge::checkContext(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::checkContext(name, dateOf(dob))));
+    return toVariant(toJson(numerology::checkContext(name, dateFromIso(dob))));
 }
 
 QVariant EngineBridge::checkRow(const QString& item, const QVariant& context) const
@@ -207,17 +198,17 @@ int EngineBridge::personality(const QString& name) const
 
 int EngineBridge::driver(const QString& dob) const
 {
-    return numerology::driver(dateOf(dob));
+    return numerology::driver(dateFromIso(dob));
 }
 
 int EngineBridge::conductor(const QString& dob) const
 {
-    return numerology::conductor(dateOf(dob));
+    return numerology::conductor(dateFromIso(dob));
 }
 
 QString EngineBridge::shownDate(const QString& iso) const
 {
-    return numerology::shownDate(dateOf(iso));
+    return numerology::shownDate(dateFromIso(iso));
 }
 
 bool EngineBridge::validDate(int year, int month, int day) const

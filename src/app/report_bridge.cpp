@@ -3,6 +3,7 @@
 #include "app_context.h"
 #include "i18n.h"
 #include "notifier.h"
+#include "num_store.h"
 #include "platform_io.h"
 #include "report_actions.h"
 
@@ -11,15 +12,6 @@
 #include <QGuiApplication>
 
 namespace numerology {
-
-namespace {
-
-QDate dateOf(const QString& iso)
-{
-    return QDate::fromString(iso, Qt::ISODate);
-}
-
-} // namespace
 
 ReportBridge::ReportBridge(QObject* parent) : QObject(parent)
 {
@@ -33,17 +25,17 @@ ReportActions& ReportBridge::actions() const
 
 void ReportBridge::share(const QString& name, const QString& dob)
 {
-    actions().shareReading(name, dateOf(dob));
+    actions().shareReading(name, dateFromIso(dob));
 }
 
 void ReportBridge::downloadPdf(const QString& name, const QString& dob)
 {
-    actions().downloadReportPdf(name, dateOf(dob));
+    actions().downloadReportPdf(name, dateFromIso(dob));
 }
 
 QString ReportBridge::readingText(const QString& name, const QString& dob) const
 {
-    return actions().readingText(name, dateOf(dob));
+    return actions().readingText(name, dateFromIso(dob));
 }
 
 void ReportBridge::copyText(const QString& text) const
@@ -54,7 +46,7 @@ void ReportBridge::copyText(const QString& text) const
 
 void ReportBridge::saveText(const QString& name, const QString& dob, const QString& text) const
 {
-    QString file = ReportActions::pdfFileName(name, dateOf(dob));
+    QString file = ReportActions::pdfFileName(name, dateFromIso(dob));
     file.chop(4);
     const QString folder = platform_io::downloadsFolder();
     const QString path =

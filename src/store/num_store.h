@@ -17,6 +17,11 @@ class Preferences;
 
 /// yyyy-MM-dd, the year padded to four digits; empty for an invalid date.
 QString isoDate(const QDate& date);
+/// The date of a yyyy-MM-dd text; invalid for anything else.
+inline QDate dateFromIso(const QString& iso)
+{
+    return QDate::fromString(iso, Qt::ISODate);
+}
 /// dd/MM/yyyy with the year as its plain number; empty for an invalid date.
 QString shownDate(const QDate& date);
 
@@ -129,7 +134,7 @@ public:
     Q_INVOKABLE void setActive(const QString& name, QDate dob);
     Q_INVOKABLE void setActiveIso(const QString& name, const QString& dobIso)
     {
-        setActive(name, QDate::fromString(dobIso, Qt::ISODate));
+        setActive(name, dateFromIso(dobIso));
     }
     Q_INVOKABLE void savePerson();
     void loadPerson(const NumProfile& profile);
@@ -143,7 +148,7 @@ public:
     /// An empty text means no second date of birth.
     Q_INVOKABLE void setCompatIso(const QString& name, const QString& dobIso)
     {
-        setCompat(name, QDate::fromString(dobIso, Qt::ISODate));
+        setCompat(name, dateFromIso(dobIso));
     }
     Q_INVOKABLE void setForecastYear(int year);
     Q_INVOKABLE void resetAll();
