@@ -25,8 +25,10 @@ namespace {
 AppContext* g_current = nullptr;
 }
 
-AppContext::AppContext(const QString& prefsPath, QObject* parent) : QObject(parent)
+AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString& serviceBase)
+    : QObject(parent)
 {
+    const QString base = serviceBase.isEmpty() ? settings::familyServiceBase() : serviceBase;
     m_prefs = prefsPath.isEmpty() ? std::make_unique<Preferences>()
                                   : std::make_unique<Preferences>(prefsPath);
     I18n::instance().initI18n(m_prefs.get(), taviContent(*m_prefs));
@@ -34,10 +36,9 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent) : QObject(pare
     m_translator = std::make_unique<CatalogTranslator>(&I18n::instance());
     m_translator->setRtLookup([](const QString& text) { return rt(text); });
     QCoreApplication::installTranslator(m_translator.get());
-    m_reports = std::make_unique<ReportActions>(http(), notifier(), settings::familyServiceBase());
+    m_reports = std::make_unique<ReportActions>(http(), notifier(), base);
     m_reports->setOpener(
         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-    const QString base = settings::familyServiceBase();
     m_registry = std::make_unique<TaviRegistry>(*m_prefs, http(), base);
     m_content = std::make_unique<TaviContentRefresher>(*m_prefs, http(), base);
     m_registry->setAfterLoad([this] { m_content->refreshTaviContent(); });

@@ -27,8 +27,10 @@ class AppContext : public QObject
     Q_OBJECT
 
 public:
-    /// prefsPath empty: the user's own preferences file.
-    explicit AppContext(const QString& prefsPath = QString(), QObject* parent = nullptr);
+    /// prefsPath empty: the user's own preferences file; serviceBase empty: the family service
+    /// this build was configured with.
+    explicit AppContext(const QString& prefsPath = QString(), QObject* parent = nullptr,
+                        const QString& serviceBase = QString());
     ~AppContext() override;
 
     static AppContext* current();

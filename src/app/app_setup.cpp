@@ -1,11 +1,15 @@
 #include "app_setup.h"
 
+#include "app_context.h"
+#include "tavi_apps.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace numerology {
 
@@ -47,6 +51,21 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)
     if (engine.rootObjects().isEmpty())
         return nullptr;
     return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
+{
+    // The catalog and the saved language are settled before anything is drawn.
+    context.attach(engine);
+    QQuickWindow* window = loadMainWindow(engine);
+    if (!window)
+        return nullptr;
+    // The family registry and the content refresh start once the window is on screen.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &context,
+        [&context] { context.registry().ensureTaviRegistry(); }, Qt::SingleShotConnection);
+    QTimer::singleShot(0, &context, &AppContext::start);
+    return window;
 }
 
 } // namespace numerology

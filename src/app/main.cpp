@@ -1,7 +1,5 @@
 #include "app_context.h"
 #include "app_setup.h"
-#include "num_store.h"
-#include "tavi_apps.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -18,11 +16,9 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     numerology::setupApplication(app);
 
-    // The catalog and the saved language are settled before anything is drawn.
     numerology::AppContext context;
     QQmlApplicationEngine engine;
-    context.attach(engine);
-    QQuickWindow* window = numerology::loadMainWindow(engine);
+    QQuickWindow* window = numerology::launchApp(context, engine);
     if (!window)
         return 1;
     // For the start-up benchmark: say when the loaded Reading tab is first on screen, then end.
@@ -36,10 +32,5 @@ int main(int argc, char* argv[])
             QTimer::singleShot(200, qApp, &QCoreApplication::quit);
         });
     }
-    // The family registry and the content refresh start once the window is on screen.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, &context,
-        [&context] { context.registry().ensureTaviRegistry(); }, Qt::SingleShotConnection);
-    QTimer::singleShot(0, &context, &numerology::AppContext::start);
     return app.exec();
 }

@@ -54,13 +54,17 @@ void Http::send(const HttpRequest& request, Callback done)
         reply->abort();
     });
     timer->start(request.timeoutMs);
-    connect(reply, &QNetworkReply::finished, this, [reply, timedOut, done = std::move(done)] {
+    ++m_inFlight;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, done = std::move(done)] {
+        --m_inFlight;
         HttpResponse r;
         r.timedOut = *timedOut;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         for (const auto& [name, value] : reply->rawHeaderPairs())
             r.headers.append({name.toLower(), value});
-        r.body = reply->readAll();
+        // An aborted reply is closed and has nothing left to read.
+        if (reply->isOpen())
+            r.body = reply->readAll();
         // An HTTP error status is still a complete answer; transport failures are not.
         r.completed = !r.timedOut && r.status > 0 &&
                       (reply->error() == QNetworkReply::NoError ||

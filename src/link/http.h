@@ -59,8 +59,12 @@ public:
 
     static QByteArray formBody(const QList<std::pair<QString, QString>>& fields);
 
+    /// Requests sent whose callback has not run yet.
+    int inFlight() const { return m_inFlight; }
+
 private:
     QNetworkAccessManager* m_manager;
+    int m_inFlight = 0;
 };
 
 /// The process-wide client.

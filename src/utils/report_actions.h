@@ -27,6 +27,7 @@ public:
     /// The folder the "TAVI Numerology" folder is made in; the Downloads folder by default.
     void setFolder(const QString& folder) { m_folder = folder; }
     /// The limit for the whole PDF answer; 60 seconds unless a test shortens it.
+    static constexpr int defaultTimeoutMs = 60000;
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     QString readingText(const QString& name, const QDate& dob) const;
@@ -48,7 +49,7 @@ private:
     QString m_base;
     QString m_folder;
     Opener m_opener;
-    int m_timeoutMs = 60000;
+    int m_timeoutMs = defaultTimeoutMs;
 };
 
 } // namespace numerology

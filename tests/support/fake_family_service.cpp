@@ -30,6 +30,7 @@ bool FakeRequest::hasHeader(const QByteArray& lowerName) const
 FakeFamilyService::FakeFamilyService(QObject* parent)
     : QObject(parent), m_owned(std::make_unique<QTcpServer>()), m_server(*m_owned)
 {
+    m_clock.start();
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeFamilyService::onConnection);
 }
@@ -57,6 +58,7 @@ FakeFamilyService::FakeFamilyService(const QString& certificatePath, const QStri
                                      QObject* parent)
     : QObject(parent), m_owned(tlsServer(certificatePath, keyPath)), m_server(*m_owned), m_tls(true)
 {
+    m_clock.start();
     m_server.listen(QHostAddress::LocalHost, 0);
     connect(&m_server, &QTcpServer::pendingConnectionAvailable, this,
             &FakeFamilyService::onConnection);
@@ -87,8 +89,15 @@ void FakeFamilyService::setRoute(const QByteArray& method, const QByteArray& pat
 void FakeFamilyService::onConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        m_connectionIndex.insert(socket, m_connections.size());
+        m_connections.append(FakeConnection{{}, m_clock.elapsed(), -1});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            if (const auto index = m_connectionIndex.constFind(socket);
+                index != m_connectionIndex.cend()) {
+                m_connections[*index].closedMs = m_clock.elapsed();
+                m_connectionIndex.erase(index);
+            }
             m_buffers.remove(socket);
             socket->deleteLater();
         });
@@ -124,6 +133,8 @@ void FakeFamilyService::onReadable(QTcpSocket* socket)
     request.body = buffer.mid(headerEnd + 4, length);
     buffer.remove(0, headerEnd + 4 + length);
     m_requests.append(request);
+    if (const auto index = m_connectionIndex.constFind(socket); index != m_connectionIndex.cend())
+        m_connections[*index].target = request.target;
     emit requestReceived(request);
     answer(socket, m_routes.value(request.method + ' ' + request.path, m_fallback));
 }

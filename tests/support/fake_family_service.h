@@ -3,6 +3,7 @@
 // A programmable stand-in for the family web service, listening on 127.0.0.1 only.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -42,6 +43,17 @@ struct FakeRequest
     bool hasHeader(const QByteArray& lowerName) const;
 };
 
+/// One connection a client opened: when, what it asked for, and when it went away.
+struct FakeConnection
+{
+    QByteArray target;    // the last request line's target; empty until a request arrived
+    qint64 openedMs = 0;  // since the service started
+    qint64 closedMs = -1; // -1 while still open
+
+    bool open() const { return closedMs < 0; }
+    qint64 lifetimeMs(qint64 nowMs) const { return (open() ? nowMs : closedMs) - openedMs; }
+};
+
 class FakeFamilyService : public QObject
 {
     Q_OBJECT
@@ -63,6 +75,12 @@ public:
     const QList<FakeRequest>& requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
 
+    /// Every connection so far, in the order they were opened.
+    const QList<FakeConnection>& connections() const { return m_connections; }
+    qint64 nowMs() const { return m_clock.elapsed(); }
+    /// Stops listening: from now on every connection is refused by the system.
+    void refuseConnections() { m_server.close(); }
+
 signals:
     void requestReceived(const numerology::testing::FakeRequest& request);
 
@@ -78,6 +96,9 @@ private:
     FakeRoute m_fallback{404, {}, "not found"};
     QList<FakeRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<FakeConnection> m_connections;
+    QHash<QTcpSocket*, qsizetype> m_connectionIndex;
+    QElapsedTimer m_clock;
 };
 
 } // namespace numerology::testing
