@@ -1,5 +1,6 @@
 #include "hud_items.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -23,12 +24,18 @@ QColor blend(const QColor& a, const QColor& b, qreal t)
                             float(a.blueF() + (b.blueF() - a.blueF()) * t), 1.0f);
 }
 
+/// Radius of each of the three box blurs that approximate a Gaussian; 0 for no blur.
+int boxRadius(qreal sigma)
+{
+    return sigma < 0.5 ? 0 : std::max(1, int(std::lround(sigma * 0.87)));
+}
+
 /// Three box blurs in each direction approximate a Gaussian of the given sigma.
 void blurAlpha(std::vector<float>& a, int w, int h, qreal sigma)
 {
-    if (sigma < 0.5)
+    const int r = boxRadius(sigma);
+    if (r == 0)
         return;
-    const int r = std::max(1, int(std::lround(sigma * 0.87)));
     std::vector<float> tmp(a.size());
     const auto pass = [&](bool horizontal) {
         const int n = horizontal ? w : h;
@@ -132,8 +139,7 @@ NeonGlow::NeonGlow(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 qreal NeonGlow::extent() const
 {
-    // The widest shadow fades out within about two of its blur radii' sigmas.
-    return std::ceil((m_soft ? 14 : 36 * m_intensity) * 0.9) + 2;
+    return glowExtent(m_soft, m_intensity);
 }
 
 void NeonGlow::setSoft(bool s)
@@ -182,52 +188,136 @@ void NeonGlow::paint(QPainter* p)
                             .arg(m_radius)
                             .arg(m_soft);
     if (key != m_cacheKey) {
-        const qreal e = extent();
-        const QRectF shape(e, e, w - 2 * e, h - 2 * e);
-        std::vector<float> total(std::size_t(w) * std::size_t(h), 0.f);
-        // Blur radius b of a soft shadow corresponds to a Gaussian sigma of about b / 2.
-        struct Shadow
-        {
-            qreal opacity, blur, shrink;
-        };
-        const std::vector<Shadow> shadows =
-            m_soft ? std::vector<Shadow>{{0.10, 14, 0}}
-                   : std::vector<Shadow>{{0.28 * m_intensity, 18 * m_intensity, 2},
-                                         {0.12 * m_intensity, 36 * m_intensity, 4}};
-        for (const Shadow& s : shadows) {
-            QImage mask(w, h, QImage::Format_Alpha8);
-            mask.fill(0);
-            {
-                QPainter mp(&mask);
-                mp.setRenderHint(QPainter::Antialiasing);
-                mp.setPen(Qt::NoPen);
-                mp.setBrush(Qt::black);
-                const QRectF r = shape.adjusted(s.shrink, s.shrink, -s.shrink, -s.shrink);
-                const qreal rad = std::max<qreal>(0, std::min(m_radius - s.shrink, r.height() / 2));
-                mp.drawRoundedRect(r, rad, rad);
-            }
-            std::vector<float> a(total.size());
-            for (int y = 0; y < h; ++y) {
-                const uchar* line = mask.constScanLine(y);
-                for (int x = 0; x < w; ++x)
-                    a[std::size_t(y * w + x)] = float(line[x]) / 255.f;
-            }
-            blurAlpha(a, w, h, s.blur / 2);
-            for (std::size_t i = 0; i < a.size(); ++i)
-                total[i] = std::min(1.f, total[i] + a[i] * float(s.opacity));
-        }
-        m_cache = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-        const QRgb rgb = m_color.rgb();
-        for (int y = 0; y < h; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_cache.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const int alpha = int(std::lround(total[std::size_t(y * w + x)] * 255.f));
-                line[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
-            }
-        }
+        m_cache = glowImage(QSize(w, h), GlowStyle{m_color, m_intensity, m_radius, m_soft});
         m_cacheKey = key;
     }
     p->drawImage(QPointF(0, 0), m_cache);
+}
+
+namespace {
+
+struct Shadow
+{
+    qreal opacity, blur, shrink;
+};
+
+std::vector<Shadow> shadowsOf(const GlowStyle& style)
+{
+    // Blur radius b of a soft shadow corresponds to a Gaussian sigma of about b / 2.
+    const qreal i = style.intensity;
+    return style.soft ? std::vector<Shadow>{{0.10, 14, 0}}
+                      : std::vector<Shadow>{{0.28 * i, 18 * i, 2}, {0.12 * i, 36 * i, 4}};
+}
+
+/// The glow of a rounded rectangle `e` in from every side of a w x h image, corner radius `rad`.
+QImage renderGlow(int w, int h, qreal e, qreal rad, const GlowStyle& style)
+{
+    const QRectF shape(e, e, w - 2 * e, h - 2 * e);
+    std::vector<float> total(std::size_t(w) * std::size_t(h), 0.f);
+    for (const Shadow& s : shadowsOf(style)) {
+        QImage mask(w, h, QImage::Format_Alpha8);
+        mask.fill(0);
+        {
+            QPainter mp(&mask);
+            mp.setRenderHint(QPainter::Antialiasing);
+            mp.setPen(Qt::NoPen);
+            mp.setBrush(Qt::black);
+            const QRectF r = shape.adjusted(s.shrink, s.shrink, -s.shrink, -s.shrink);
+            const qreal rr = std::max<qreal>(0, rad - s.shrink);
+            mp.drawRoundedRect(r, rr, rr);
+        }
+        std::vector<float> a(total.size());
+        for (int y = 0; y < h; ++y) {
+            const uchar* line = mask.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                a[std::size_t(y * w + x)] = float(line[x]) / 255.f;
+        }
+        blurAlpha(a, w, h, s.blur / 2);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            total[i] = std::min(1.f, total[i] + a[i] * float(s.opacity));
+    }
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const QRgb rgb = style.color.rgb();
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int alpha = int(std::lround(total[std::size_t(y * w + x)] * 255.f));
+            line[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+        }
+    }
+    return out;
+}
+
+/// Where pixel i of a line of n pixels comes from in a patch of pn pixels whose middle pixel m
+/// stands for the whole straight stretch.
+int patchIndex(int i, int n, int pn, int m)
+{
+    if (pn == n || i < m)
+        return i;
+    return i >= n - m ? i - (n - pn) : m;
+}
+
+} // namespace
+
+qreal glowExtent(bool soft, qreal intensity)
+{
+    // The widest shadow fades out within about two of its blur radii' sigmas.
+    return std::ceil((soft ? 14 : 36 * intensity) * 0.9) + 2;
+}
+
+QImage glowImage(QSize size, const GlowStyle& style, bool sliced)
+{
+    const int w = size.width();
+    const int h = size.height();
+    const qreal e = glowExtent(style.soft, style.intensity);
+    const qreal rad = std::max<qreal>(0, std::min(style.radius, (h - 2 * e) / 2));
+    if (!sliced)
+        return renderGlow(w, h, e, rad, style);
+    // Away from the corners every row and every column of a glow is the same, so a patch that
+    // holds the corners and the blur's reach past them holds every distinct pixel.
+    int reach = 0;
+    qreal shrink = 0;
+    for (const Shadow& s : shadowsOf(style)) {
+        reach = std::max(reach, 3 * boxRadius(s.blur / 2));
+        shrink = std::max(shrink, s.shrink);
+    }
+    const int m = int(std::ceil(e + std::max(rad, shrink))) + reach + 1;
+    const int pw = std::min(w, 2 * m + 1);
+    const int ph = std::min(h, 2 * m + 1);
+    if (pw == w && ph == h)
+        return renderGlow(w, h, e, rad, style);
+
+    // Cards of one look share their patch; the look count is small, the bound only a guard.
+    static QHash<QString, QImage> patches;
+    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6 %7")
+                            .arg(pw)
+                            .arg(ph)
+                            .arg(style.color.name(QColor::HexArgb))
+                            .arg(style.intensity)
+                            .arg(rad)
+                            .arg(style.soft)
+                            .arg(e);
+    auto found = patches.constFind(key);
+    if (found == patches.cend()) {
+        if (patches.size() >= 64)
+            patches.clear();
+        found = patches.insert(key, renderGlow(pw, ph, e, rad, style));
+    }
+    const QImage& patch = *found;
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        const auto* src =
+            reinterpret_cast<const QRgb*>(patch.constScanLine(patchIndex(y, h, ph, m)));
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        if (pw == w) {
+            std::copy(src, src + w, dst);
+            continue;
+        }
+        std::copy(src, src + m, dst);
+        std::fill(dst + m, dst + w - m, src[m]);
+        std::copy(src + m + 1, src + pw, dst + w - m);
+    }
+    return out;
 }
 
 PanelPainter::PanelPainter(QQuickItem* parent) : QQuickPaintedItem(parent)

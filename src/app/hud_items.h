@@ -45,6 +45,23 @@ private:
     int m_paintCount = 0;
 };
 
+/// The look of a neon glow, everything but its size.
+struct GlowStyle
+{
+    QColor color;
+    qreal intensity = 1.0;
+    qreal radius = 0;
+    bool soft = false;
+};
+
+/// How far a glow of this look reaches past its shape on every side.
+qreal glowExtent(bool soft, qreal intensity);
+
+/// The glow image for an item of the given size. `sliced` builds it from a small shared patch of
+/// the corners with the straight stretches repeated, which gives the same pixels for far less
+/// work; false computes every pixel.
+QImage glowImage(QSize size, const GlowStyle& style, bool sliced = true);
+
 /// The neon glow around a rounded shape: two soft shadows of one colour. The item is larger than
 /// the shape by `extent` on every side; place it with anchors.margins: -extent.
 class NeonGlow : public QQuickPaintedItem

@@ -1,0 +1,69 @@
+// The glow built from a shared corner patch must match the glow computed pixel by pixel.
+
+#include "hud_items.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
+
+#include <cstdlib>
+
+using namespace numerology;
+
+Q_DECLARE_METATYPE(numerology::GlowStyle)
+
+class TestGlow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void slicedMatchesFull_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<GlowStyle>("style");
+        const QColor violet(0xB4, 0x6B, 0xFF);
+        const QColor pink(0xFF, 0x4F, 0xD8);
+        QTest::newRow("wide card") << QSize(760, 330) << GlowStyle{violet, 1.0, 14, false};
+        QTest::newRow("tall rail") << QSize(150, 900) << GlowStyle{violet, 1.0, 18, false};
+        QTest::newRow("odd sizes, dim") << QSize(517, 263) << GlowStyle{pink, 0.55, 12, false};
+        QTest::newRow("pill: radius above half the height")
+            << QSize(400, 110) << GlowStyle{pink, 0.7, 200, false};
+        QTest::newRow("light theme panel") << QSize(900, 240) << GlowStyle{violet, 1.0, 16, true};
+        QTest::newRow("too small to slice") << QSize(90, 90) << GlowStyle{violet, 1.0, 10, false};
+        QTest::newRow("square corners") << QSize(600, 400) << GlowStyle{violet, 1.0, 0, false};
+    }
+
+    void slicedMatchesFull()
+    {
+        QFETCH(QSize, size);
+        QFETCH(GlowStyle, style);
+        const QImage full = glowImage(size, style, false);
+        // Twice: the second one comes from the shared patch.
+        for (int round = 0; round < 2; ++round) {
+            const QImage sliced = glowImage(size, style, true);
+            QCOMPARE(sliced.size(), size);
+            int worst = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(full.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(sliced.constScanLine(y));
+                for (int x = 0; x < size.width(); ++x)
+                    worst = std::max(worst, std::abs(qAlpha(a[x]) - qAlpha(b[x])));
+            }
+            // Float sums taken over different run lengths may round one step apart.
+            QVERIFY2(worst <= 1, qPrintable(QStringLiteral("alpha differs by %1").arg(worst)));
+        }
+        // A glow at all: bright next to the shape, nothing in the far corner.
+        const int e = int(glowExtent(style.soft, style.intensity));
+        QVERIFY(qAlpha(full.pixel(size.width() / 2, e)) > 10);
+        QCOMPARE(qAlpha(full.pixel(0, 0)), 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    TestGlow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_glow.moc"
