@@ -111,8 +111,21 @@ Item {
             ToolButton {
                 id: langButton
 
+                // The entries, each in its own script, are made on the first opening: shaping
+                // 17 scripts would otherwise cost every start of the app.
+                property bool menuUsed: false
+
                 objectName: "languageButton"
-                onClicked: langMenu.open()
+                onClicked: {
+                    if (menuUsed) {
+                        langMenu.open()
+                    } else {
+                        // The new entries are laid out first, so the menu opens at its size.
+                        menuUsed = true
+                        langMenu.contentItem.forceLayout()
+                        langMenu.open()
+                    }
+                }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Language")
                 ToolTip.delay: 500
@@ -141,7 +154,7 @@ Item {
                     y: langButton.height
 
                     Repeater {
-                        model: App.languages
+                        model: langButton.menuUsed ? App.languages : []
 
                         MenuItem {
                             id: langItem

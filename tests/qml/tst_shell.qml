@@ -127,4 +127,25 @@ TestCase {
         compare(App.lang, "en")
         compare(findChild(s, "languageShort").text, "EN")
     }
+
+    function test_languageMenu() {
+        const s = makeShell(900)
+        mouseClick(findChild(s, "languageButton"))
+        const menu = findChild(s, "languageMenu")
+        tryCompare(menu, "opened", true)
+        compare(menu.count, 17)
+        let hindi = null
+        for (let i = 0; i < menu.count; ++i) {
+            if (menu.itemAt(i).objectName === "lang_hi")
+                hindi = menu.itemAt(i)
+        }
+        verify(hindi)
+        // Opened at its full size on the first opening, though the entries were only just made.
+        verify(menu.height > 17 * hindi.height)
+        waitForRendering(hindi)
+        mouseClick(hindi)
+        compare(App.lang, "hi")
+        tryCompare(menu, "opened", false)
+        App.setLang("en")
+    }
 }
