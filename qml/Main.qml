@@ -12,11 +12,11 @@ ApplicationWindow {
     // Opens a page or panel by name; the screenshot tool uses it to show them.
     function openPage(name) {
         if (name === "help")
-            helpPage.show()
+            made(helpPage).show()
         else if (name === "apps")
-            appsPage.show()
+            made(appsPage).show()
         else if (name === "editor")
-            editor.openFor()
+            made(editor).openFor()
         else if (name === "share")
             Report.share(App.store.name, App.store.dobIso)
         else if (name === "example" && shell && shell.bodyItem && shell.bodyItem.fillExample)
@@ -49,29 +49,54 @@ ApplicationWindow {
         anchors.fill: parent
         active: App.store.loaded
         sourceComponent: HomeShell {
-            onOpenHelp: helpPage.show()
-            onOpenApps: appsPage.show()
+            onOpenHelp: window.made(helpPage).show()
+            onOpenApps: window.made(appsPage).show()
         }
     }
-    TaviAppsPage {
+    // Pages and dialogs are made the first time they are needed, so a start draws none of them.
+    function made(loader) {
+        loader.active = true
+        return loader.item
+    }
+    Loader {
         id: appsPage
+
+        active: false
+        sourceComponent: TaviAppsPage {
+            parent: window.contentItem
+        }
     }
-    TaviHelpPage {
+    Loader {
         id: helpPage
+
+        active: false
+        sourceComponent: TaviHelpPage {
+            parent: window.contentItem
+        }
     }
-    PersonEditor {
+    Loader {
         id: editor
+
+        active: false
+        sourceComponent: PersonEditor {
+            parent: window.contentItem
+        }
     }
     Connections {
         target: App
-        function onEditPersonRequested() { editor.openFor() }
+        function onEditPersonRequested() { window.made(editor).openFor() }
     }
-    ShareDialog {
+    Loader {
         id: shareDialog
+
+        active: false
+        sourceComponent: ShareDialog {
+            parent: window.contentItem
+        }
     }
     Connections {
         target: Report
-        function onShareRequested(text, subject) { shareDialog.showText(text, subject) }
+        function onShareRequested(text, subject) { window.made(shareDialog).showText(text, subject) }
     }
     MessageStrip {
         anchors.horizontalCenter: parent.horizontalCenter
