@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <cmath>
 
@@ -132,11 +135,6 @@ void HudPainter::paint(QPainter* p)
     emit painted();
 }
 
-NeonGlow::NeonGlow(QQuickItem* parent) : QQuickPaintedItem(parent)
-{
-    connect(this, &NeonGlow::changed, this, [this] { update(); });
-}
-
 qreal NeonGlow::extent() const
 {
     return glowExtent(m_soft, m_intensity);
@@ -174,24 +172,10 @@ void NeonGlow::setRadius(qreal r)
     }
 }
 
-void NeonGlow::paint(QPainter* p)
+NeonGlow::NeonGlow(QQuickItem* parent) : QQuickItem(parent)
 {
-    const int w = int(std::ceil(width()));
-    const int h = int(std::ceil(height()));
-    if (w <= 0 || h <= 0 || m_intensity <= 0)
-        return;
-    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
-                            .arg(w)
-                            .arg(h)
-                            .arg(m_color.name(QColor::HexArgb))
-                            .arg(m_intensity)
-                            .arg(m_radius)
-                            .arg(m_soft);
-    if (key != m_cacheKey) {
-        m_cache = glowImage(QSize(w, h), GlowStyle{m_color, m_intensity, m_radius, m_soft});
-        m_cacheKey = key;
-    }
-    p->drawImage(QPointF(0, 0), m_cache);
+    setFlag(ItemHasContents);
+    connect(this, &NeonGlow::changed, this, [this] { update(); });
 }
 
 namespace {
@@ -248,15 +232,6 @@ QImage renderGlow(int w, int h, qreal e, qreal rad, const GlowStyle& style)
     return out;
 }
 
-/// Where pixel i of a line of n pixels comes from in a patch of pn pixels whose middle pixel m
-/// stands for the whole straight stretch.
-int patchIndex(int i, int n, int pn, int m)
-{
-    if (pn == n || i < m)
-        return i;
-    return i >= n - m ? i - (n - pn) : m;
-}
-
 } // namespace
 
 qreal glowExtent(bool soft, qreal intensity)
@@ -265,14 +240,12 @@ qreal glowExtent(bool soft, qreal intensity)
     return std::ceil((soft ? 14 : 36 * intensity) * 0.9) + 2;
 }
 
-QImage glowImage(QSize size, const GlowStyle& style, bool sliced)
+GlowSlices glowSlices(QSize size, const GlowStyle& style)
 {
     const int w = size.width();
     const int h = size.height();
     const qreal e = glowExtent(style.soft, style.intensity);
     const qreal rad = std::max<qreal>(0, std::min(style.radius, (h - 2 * e) / 2));
-    if (!sliced)
-        return renderGlow(w, h, e, rad, style);
     // Away from the corners every row and every column of a glow is the same, so a patch that
     // holds the corners and the blur's reach past them holds every distinct pixel.
     int reach = 0;
@@ -284,10 +257,8 @@ QImage glowImage(QSize size, const GlowStyle& style, bool sliced)
     const int m = int(std::ceil(e + std::max(rad, shrink))) + reach + 1;
     const int pw = std::min(w, 2 * m + 1);
     const int ph = std::min(h, 2 * m + 1);
-    if (pw == w && ph == h)
-        return renderGlow(w, h, e, rad, style);
 
-    // Cards of one look share their patch; the look count is small, the bound only a guard.
+    // Items of one look share their patch; the look count is small, the bound only a guard.
     static QHash<QString, QImage> patches;
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6 %7")
                             .arg(pw)
@@ -303,21 +274,88 @@ QImage glowImage(QSize size, const GlowStyle& style, bool sliced)
             patches.clear();
         found = patches.insert(key, renderGlow(pw, ph, e, rad, style));
     }
-    const QImage& patch = *found;
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        const auto* src =
-            reinterpret_cast<const QRgb*>(patch.constScanLine(patchIndex(y, h, ph, m)));
-        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        if (pw == w) {
-            std::copy(src, src + w, dst);
-            continue;
-        }
-        std::copy(src, src + m, dst);
-        std::fill(dst + m, dst + w - m, src[m]);
-        std::copy(src + m + 1, src + pw, dst + w - m);
+    GlowSlices out{*found, key, {}};
+    // Along one axis: the pieces of the item and where each comes from in the patch.
+    const auto spans = [m](int n, int pn) {
+        QList<std::pair<QPoint, QPoint>> list; // (start, length) in the item, then in the patch
+        if (pn == n)
+            list.append({{0, n}, {0, n}});
+        else
+            list.append({{{0, m}, {0, m}}, {{m, n - 2 * m}, {m, 1}}, {{n - m, m}, {m + 1, m}}});
+        return list;
+    };
+    for (const auto& [ty, sy] : spans(h, ph)) {
+        for (const auto& [tx, sx] : spans(w, pw))
+            out.pieces.append(
+                {QRect(tx.x(), ty.x(), tx.y(), ty.y()), QRect(sx.x(), sy.x(), sx.y(), sy.y())});
     }
     return out;
+}
+
+QImage glowImage(QSize size, const GlowStyle& style, bool sliced)
+{
+    if (!sliced) {
+        const qreal e = glowExtent(style.soft, style.intensity);
+        const qreal rad = std::max<qreal>(0, std::min(style.radius, (size.height() - 2 * e) / 2));
+        return renderGlow(size.width(), size.height(), e, rad, style);
+    }
+    const GlowSlices slices = glowSlices(size, style);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const auto& [target, source] : slices.pieces)
+        p.drawImage(target, slices.patch, source);
+    return out;
+}
+
+namespace {
+
+/// The glow's nine pieces, drawn from one texture of the patch.
+class GlowNode : public QSGNode
+{
+public:
+    QString key;
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+QSGNode* NeonGlow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    const int w = int(std::ceil(width()));
+    const int h = int(std::ceil(height()));
+    auto* node = static_cast<GlowNode*>(old);
+    if (w <= 0 || h <= 0 || m_intensity <= 0 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    const GlowSlices slices =
+        glowSlices(QSize(w, h), GlowStyle{m_color, m_intensity, m_radius, m_soft});
+    if (!node)
+        node = new GlowNode;
+    if (node->key != slices.key || !node->texture) {
+        node->texture.reset(window()->createTextureFromImage(slices.patch));
+        node->key = slices.key;
+    }
+    while (node->childCount() > slices.pieces.size())
+        delete node->lastChild();
+    while (node->childCount() < slices.pieces.size()) {
+        QSGImageNode* piece = window()->createImageNode();
+        // The stretched pieces repeat one row or column of the patch exactly.
+        piece->setFiltering(QSGTexture::Nearest);
+        piece->setOwnsTexture(false);
+        node->appendChildNode(piece);
+    }
+    QSGNode* child = node->firstChild();
+    for (const auto& [target, source] : slices.pieces) {
+        auto* piece = static_cast<QSGImageNode*>(child);
+        piece->setTexture(node->texture.get());
+        piece->setRect(target);
+        piece->setSourceRect(source);
+        child = child->nextSibling();
+    }
+    return node;
 }
 
 PanelPainter::PanelPainter(QQuickItem* parent) : QQuickPaintedItem(parent)

@@ -57,14 +57,24 @@ struct GlowStyle
 /// How far a glow of this look reaches past its shape on every side.
 qreal glowExtent(bool soft, qreal intensity);
 
-/// The glow image for an item of the given size. `sliced` builds it from a small shared patch of
-/// the corners with the straight stretches repeated, which gives the same pixels for far less
-/// work; false computes every pixel.
+/// A glow as a small patch that holds its corners and one row and column of its straight
+/// stretches, and the pieces that lay it out over the item: (target in the item, source in
+/// the patch). Items of one look share the patch.
+struct GlowSlices
+{
+    QImage patch;
+    QString key;
+    QList<std::pair<QRect, QRect>> pieces;
+};
+GlowSlices glowSlices(QSize size, const GlowStyle& style);
+
+/// The glow image for an item of the given size: drawn from its slices, or with `sliced` false,
+/// computed pixel by pixel.
 QImage glowImage(QSize size, const GlowStyle& style, bool sliced = true);
 
 /// The neon glow around a rounded shape: two soft shadows of one colour. The item is larger than
 /// the shape by `extent` on every side; place it with anchors.margins: -extent.
-class NeonGlow : public QQuickPaintedItem
+class NeonGlow : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -79,7 +89,6 @@ public:
     explicit NeonGlow(QQuickItem* parent = nullptr);
     bool soft() const { return m_soft; }
     void setSoft(bool s);
-    void paint(QPainter* painter) override;
 
     QColor color() const { return m_color; }
     qreal intensity() const { return m_intensity; }
@@ -97,8 +106,9 @@ private:
     qreal m_intensity = 1.0;
     qreal m_radius = 0;
     bool m_soft = false;
-    QImage m_cache;
-    QString m_cacheKey;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 };
 
 /// A rounded panel: a diagonal gradient from `tint` at the top left to `base` at the bottom
