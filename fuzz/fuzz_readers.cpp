@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 using namespace numerology;
 
@@ -60,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     I18n i18n;
     i18n.initI18n(nullptr, text);
     (void)i18n.t(QStringLiteral("Reading"));
+    // The streaming reader answers exactly as the document reader does.
+    const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    if (readCatalog(raw) != readCatalogDocument(raw))
+        std::abort();
 #elif FUZZ_TARGET == 3 // the registry document
     e.registry.apply(input);
     (void)e.registry.taviAppById(thisAppId);

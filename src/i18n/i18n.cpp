@@ -50,7 +50,114 @@ QString valueText(const nlohmann::json& v)
     return QString::fromStdString(v.dump());
 }
 
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+/// Builds the catalog from parser events for the usual shape: an object of language objects
+/// of plain values. Anything else stops it and leaves the verdict to the document reader.
+class CatalogSax
+{
+public:
+    using Json = nlohmann::json;
+
+    Catalog catalog;
+    bool unusual = false;
+
+    bool null() { return scalar(std::nullopt); }
+    bool boolean(bool v) { return scalar(fromStd(Json(v).dump())); }
+    bool number_integer(Json::number_integer_t v) { return scalar(fromStd(Json(v).dump())); }
+    bool number_unsigned(Json::number_unsigned_t v) { return scalar(fromStd(Json(v).dump())); }
+    bool number_float(Json::number_float_t v, const std::string&)
+    {
+        return scalar(fromStd(Json(v).dump()));
+    }
+    bool string(std::string& v) { return scalar(fromStd(v)); }
+    bool binary(Json::binary_t&) { return stop(); }
+    bool start_object(std::size_t)
+    {
+        if (m_depth == 2)
+            return stop();
+        ++m_depth;
+        return true;
+    }
+    bool end_object()
+    {
+        --m_depth;
+        return true;
+    }
+    bool start_array(std::size_t) { return stop(); }
+    bool end_array() { return stop(); }
+    bool key(std::string& k)
+    {
+        if (m_depth == 1) {
+            // A language named twice keeps only its last member, as a parsed document does.
+            m_lang = &catalog[fromStd(k)];
+            m_lang->clear();
+        } else {
+            m_key = fromStd(k);
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
+    {
+        return false;
+    }
+
+private:
+    bool stop()
+    {
+        unusual = true;
+        return false;
+    }
+    bool scalar(std::optional<QString> value)
+    {
+        if (m_depth != 2)
+            return stop();
+        if (value)
+            m_lang->insert(m_key, *value);
+        else
+            m_lang->remove(m_key); // a later null undoes an earlier text of the same key
+        return true;
+    }
+
+    int m_depth = 0;
+    QHash<QString, QString>* m_lang = nullptr;
+    QString m_key;
+};
+
 } // namespace
+
+std::optional<Catalog> readCatalog(std::string_view document)
+{
+    CatalogSax sax;
+    if (nlohmann::json::sax_parse(document, &sax))
+        return std::move(sax.catalog);
+    if (sax.unusual)
+        return readCatalogDocument(document);
+    return std::nullopt;
+}
+
+std::optional<Catalog> readCatalogDocument(std::string_view document)
+{
+    const auto doc = nlohmann::json::parse(document, nullptr, false);
+    if (!doc.is_object())
+        return std::nullopt;
+    Catalog catalog;
+    for (const auto& [lang, entries] : doc.items()) {
+        if (!entries.is_object())
+            return std::nullopt;
+        QHash<QString, QString>& map = catalog[fromStd(lang)];
+        for (const auto& [key, value] : entries.items()) {
+            // A null translation leaves the text in English.
+            if (!value.is_null())
+                map.insert(fromStd(key), valueText(value));
+        }
+    }
+    return catalog;
+}
 
 bool isValidLang(const QString& code)
 {
@@ -80,25 +187,9 @@ I18n::I18n(QObject* parent) : QObject(parent) {}
 void I18n::initI18n(Preferences* prefs, const QString& catalogText)
 {
     m_prefs = prefs;
-    m_catalog.clear();
-    const auto doc = nlohmann::json::parse(catalogText.toStdString(), nullptr, false);
-    bool ok = doc.is_object();
-    if (ok) {
-        for (const auto& [lang, entries] : doc.items()) {
-            if (!entries.is_object()) {
-                ok = false;
-                break;
-            }
-            QHash<QString, QString>& map = m_catalog[QString::fromStdString(lang)];
-            for (const auto& [key, value] : entries.items()) {
-                // A null translation leaves the text in English.
-                if (!value.is_null())
-                    map.insert(QString::fromStdString(key), valueText(value));
-            }
-        }
-    }
-    if (!ok)
-        m_catalog.clear();
+    const QByteArray bytes = catalogText.toUtf8();
+    m_catalog = readCatalog(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                    .value_or(Catalog());
 
     const std::optional<QString> saved = prefs ? prefs->text(QLatin1String(langKey)) : std::nullopt;
     const QString lang = saved && isValidLang(*saved) ? *saved : u"en"_s;

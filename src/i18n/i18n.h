@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace numerology {
 
@@ -26,6 +28,16 @@ const std::array<Language, 17>& languages();
 bool isValidLang(const QString& code);
 QString langName(const QString& code);
 QString langShort(const QString& code);
+
+/// Translations by language, then by English text.
+using Catalog = QHash<QString, QHash<QString, QString>>;
+
+/// Reads a catalog document: an object of languages, each an object of texts. A text given as
+/// null stays English; any other non-text value is kept as its JSON. Nothing when the document
+/// is not of that shape. Streams through the text, building no document.
+std::optional<Catalog> readCatalog(std::string_view document);
+/// The same, through a parsed document: slower, the reference the streaming reader answers to.
+std::optional<Catalog> readCatalogDocument(std::string_view document);
 
 /// The interface language and the translation catalog keyed by the English text.
 class I18n : public QObject
@@ -57,7 +69,7 @@ signals:
     void appLangChanged();
 
 private:
-    QHash<QString, QHash<QString, QString>> m_catalog;
+    Catalog m_catalog;
     QString m_lang = QStringLiteral("en");
     Preferences* m_prefs = nullptr;
 };

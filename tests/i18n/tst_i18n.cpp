@@ -115,6 +115,44 @@ private slots:
         QVERIFY(i18n.catalogLanguages().isEmpty());
     }
 
+    // The streaming reader must give what the document reader gives, shape by shape.
+    void readersAgree_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("hiReading"); // the hi translation of "Reading", if any
+        const auto row = [](const char* name, const char* doc, bool valid, const char* hi) {
+            QTest::newRow(name) << QByteArray(doc) << valid << QString::fromUtf8(hi);
+        };
+        row("usual", "{\"hi\": {\"Reading\": \"a\"}, \"ta\": {}}", true, "a");
+        row("numbers and truth as JSON", "{\"hi\": {\"Reading\": 1.5e3, \"B\": true}}", true,
+            "1500.0");
+        row("later text wins", "{\"hi\": {\"Reading\": \"a\", \"Reading\": \"b\"}}", true, "b");
+        row("later null removes", "{\"hi\": {\"Reading\": \"a\", \"Reading\": null}}", true, "");
+        row("language named twice", "{\"hi\": {\"Reading\": \"a\"}, \"hi\": {\"X\": \"y\"}}", true,
+            "");
+        row("bad language replaced later", "{\"hi\": 7, \"hi\": {\"Reading\": \"c\"}}", true, "c");
+        row("nested value kept as JSON", "{\"hi\": {\"Reading\": [1, {\"a\": 2}]}}", true,
+            "[1,{\"a\":2}]");
+        row("language not an object", "{\"hi\": [\"Reading\"]}", false, "");
+        row("not an object", "[{\"hi\": {}}]", false, "");
+        row("cut short", "{\"hi\": {\"Reading\": \"a\"", false, "");
+        row("nested then broken", "{\"hi\": {\"Reading\": [1]}, ", false, "");
+        row("empty", "", false, "");
+    }
+    void readersAgree()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(bool, valid);
+        QFETCH(QString, hiReading);
+        const std::string_view text(document.constData(), std::size_t(document.size()));
+        const std::optional<Catalog> fast = readCatalog(text);
+        QCOMPARE(fast == readCatalogDocument(text), true);
+        QCOMPARE(fast.has_value(), valid);
+        if (valid)
+            QCOMPARE(fast->value(QStringLiteral("hi")).value(QStringLiteral("Reading")), hiReading);
+    }
+
     void translatorAnswersQmlLookups()
     {
         I18n i18n;
