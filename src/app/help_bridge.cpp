@@ -8,6 +8,8 @@
 #include "tavi_help.h"
 #include "tavi_link.h"
 
+#include <QPointer>
+
 namespace numerology {
 
 using Json = nlohmann::ordered_json;
@@ -49,8 +51,8 @@ void HelpBridge::open()
     m_asking = false;
     emit topicsChanged();
     emit chatsChanged();
-    help().taviHelpRefresh([this, session](std::optional<Json> topics) {
-        if (!m_isOpen || session != m_session)
+    help().taviHelpRefresh([this, self = QPointer(this), session](std::optional<Json> topics) {
+        if (!self || !m_isOpen || session != m_session)
             return;
         if (topics)
             m_all = *topics;
@@ -85,37 +87,38 @@ void HelpBridge::ask(const QString& question)
     const Json body{{"app", thisAppId.toStdString()},
                     {"question", q.toStdString()},
                     {"lang", I18n::instance().appLang().toStdString()}};
-    help().post(QStringLiteral("ask"), body, [this, session](std::optional<Json> r) {
-        if (!m_isOpen || session != m_session || m_chats.isEmpty())
-            return;
-        m_asking = false;
-        // Answers come newest first, and only one question is open at a time.
-        QVariantMap chat = m_chats.first().toMap();
-        if (!r) {
-            chat[QStringLiteral("answer")] =
-                rt(QStringLiteral("No internet — showing the help saved on this device."));
-        } else if (r->value("_status", 0) == 429) {
-            chat[QStringLiteral("answer")] =
-                rt(QStringLiteral("Too many requests — please try again later."));
-        } else {
-            const auto answer = r->find("answer");
-            QString text = answer != r->end() && answer->is_string()
-                               ? QString::fromStdString(answer->get<std::string>())
-                               : QString();
-            chat[QStringLiteral("answer")] = text.remove(QStringLiteral("**"));
-            QVariantList sources;
-            const auto list = r->find("sources");
-            if (list != r->end() && list->is_array()) {
-                for (const Json& s : *list) {
-                    if (s.is_object())
-                        sources.append(toVariant(s));
+    help().post(
+        QStringLiteral("ask"), body, [this, self = QPointer(this), session](std::optional<Json> r) {
+            if (!self || !m_isOpen || session != m_session || m_chats.isEmpty())
+                return;
+            m_asking = false;
+            // Answers come newest first, and only one question is open at a time.
+            QVariantMap chat = m_chats.first().toMap();
+            if (!r) {
+                chat[QStringLiteral("answer")] =
+                    rt(QStringLiteral("No internet — showing the help saved on this device."));
+            } else if (r->value("_status", 0) == 429) {
+                chat[QStringLiteral("answer")] =
+                    rt(QStringLiteral("Too many requests — please try again later."));
+            } else {
+                const auto answer = r->find("answer");
+                QString text = answer != r->end() && answer->is_string()
+                                   ? QString::fromStdString(answer->get<std::string>())
+                                   : QString();
+                chat[QStringLiteral("answer")] = text.remove(QStringLiteral("**"));
+                QVariantList sources;
+                const auto list = r->find("sources");
+                if (list != r->end() && list->is_array()) {
+                    for (const Json& s : *list) {
+                        if (s.is_object())
+                            sources.append(toVariant(s));
+                    }
                 }
+                chat[QStringLiteral("sources")] = sources;
             }
-            chat[QStringLiteral("sources")] = sources;
-        }
-        m_chats[0] = chat;
-        emit chatsChanged();
-    });
+            m_chats[0] = chat;
+            emit chatsChanged();
+        });
 }
 
 void HelpBridge::contact(const QString& name, const QString& contact, const QString& message)
@@ -130,27 +133,30 @@ void HelpBridge::contact(const QString& name, const QString& contact, const QStr
                     {"name", name.trimmed().toStdString()},
                     {"contact", contact.trimmed().toStdString()},
                     {"message", message.trimmed().toStdString()}};
-    help().post(QStringLiteral("ticket"), body, [this, session](std::optional<Json> r) {
-        if (!m_isOpen || session != m_session)
-            return;
-        const QString failed = rt(QStringLiteral("Could not send — please try again."));
-        if (!r) {
-            notifier().show(failed);
-        } else if (r->value("ok", Json(false)) == Json(true)) {
-            const auto id = r->find("ticket_id");
-            QString ticket;
-            if (id != r->end())
-                ticket = id->is_string() ? QString::fromStdString(id->get<std::string>())
-                                         : QString::fromStdString(id->dump());
-            notifier().show(
-                rt(QStringLiteral("Thank you — we will reply on your phone or email. Ticket no.")) +
-                QLatin1Char(' ') + ticket);
-        } else if (r->value("_status", 0) == 429) {
-            notifier().show(rt(QStringLiteral("Too many requests — please try again later.")));
-        } else {
-            notifier().show(failed);
-        }
-    });
+    help().post(
+        QStringLiteral("ticket"), body,
+        [this, self = QPointer(this), session](std::optional<Json> r) {
+            if (!self || !m_isOpen || session != m_session)
+                return;
+            const QString failed = rt(QStringLiteral("Could not send — please try again."));
+            if (!r) {
+                notifier().show(failed);
+            } else if (r->value("ok", Json(false)) == Json(true)) {
+                const auto id = r->find("ticket_id");
+                QString ticket;
+                if (id != r->end())
+                    ticket = id->is_string() ? QString::fromStdString(id->get<std::string>())
+                                             : QString::fromStdString(id->dump());
+                notifier().show(
+                    rt(QStringLiteral(
+                        "Thank you — we will reply on your phone or email. Ticket no.")) +
+                    QLatin1Char(' ') + ticket);
+            } else if (r->value("_status", 0) == 429) {
+                notifier().show(rt(QStringLiteral("Too many requests — please try again later.")));
+            } else {
+                notifier().show(failed);
+            }
+        });
 }
 
 } // namespace numerology

@@ -40,8 +40,9 @@ QByteArray Http::formBody(const QList<std::pair<QString, QString>>& fields)
     return out;
 }
 
-void Http::send(const HttpRequest& request, Callback done)
+void Http::send(const HttpRequest& request, Callback done, const QObject* owner)
 {
+    const QPointer<const QObject> guard(owner);
     QNetworkRequest req(request.url);
     for (const auto& [name, value] : request.headers)
         req.setRawHeader(name, value);
@@ -55,24 +56,27 @@ void Http::send(const HttpRequest& request, Callback done)
     });
     timer->start(request.timeoutMs);
     ++m_inFlight;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, timedOut, done = std::move(done)] {
-        --m_inFlight;
-        HttpResponse r;
-        r.timedOut = *timedOut;
-        r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        for (const auto& [name, value] : reply->rawHeaderPairs())
-            r.headers.append({name.toLower(), value});
-        // An aborted reply is closed and has nothing left to read.
-        if (reply->isOpen())
-            r.body = reply->readAll();
-        // An HTTP error status is still a complete answer; transport failures are not.
-        r.completed = !r.timedOut && r.status > 0 &&
-                      (reply->error() == QNetworkReply::NoError ||
-                       reply->error() > QNetworkReply::UnknownProxyError);
-        r.error = reply->errorString();
-        reply->deleteLater();
-        done(r);
-    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, timedOut, guard, owned = owner != nullptr, done = std::move(done)] {
+                --m_inFlight;
+                HttpResponse r;
+                r.timedOut = *timedOut;
+                r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                for (const auto& [name, value] : reply->rawHeaderPairs())
+                    r.headers.append({name.toLower(), value});
+                // An aborted reply is closed and has nothing left to read.
+                if (reply->isOpen())
+                    r.body = reply->readAll();
+                // An HTTP error status is still a complete answer; transport failures are not.
+                r.completed = !r.timedOut && r.status > 0 &&
+                              (reply->error() == QNetworkReply::NoError ||
+                               reply->error() > QNetworkReply::UnknownProxyError);
+                r.error = reply->errorString();
+                reply->deleteLater();
+                if (owned && !guard)
+                    return; // whoever asked has gone
+                done(r);
+            });
 }
 
 } // namespace numerology

@@ -54,8 +54,9 @@ public:
 
     explicit Http(QObject* parent = nullptr);
 
-    /// The callback runs exactly once, on the event loop, whatever happens.
-    void send(const HttpRequest& request, Callback done);
+    /// The callback runs exactly once, on the event loop, whatever happens; with an owner, only
+    /// while the owner still exists (the request still ends by its limit).
+    void send(const HttpRequest& request, Callback done, const QObject* owner = nullptr);
 
     static QByteArray formBody(const QList<std::pair<QString, QString>>& fields);
 

@@ -231,21 +231,24 @@ void TaviRegistry::fetch(Done done)
     request.url =
         QUrl(m_base + QStringLiteral("/static/tavi-apps.json?t=") + QString::number(minuteStamp()));
     request.timeoutMs = fetchTimeoutMs;
-    m_http.send(request, [this, done = std::move(done)](const HttpResponse& r) {
-        if (!r.completed || r.status != 200) {
-            done(false);
-            return;
-        }
-        // The cache only ever holds a document that decoded and applied cleanly.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(r.body);
-        if (utf8.hasError() || !apply(r.body)) {
-            done(false);
-            return;
-        }
-        m_prefs.setText(QLatin1String(cacheKey), text);
-        done(m_prefs.sync());
-    });
+    m_http.send(
+        request,
+        [this, done = std::move(done)](const HttpResponse& r) {
+            if (!r.completed || r.status != 200) {
+                done(false);
+                return;
+            }
+            // The cache only ever holds a document that decoded and applied cleanly.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8.decode(r.body);
+            if (utf8.hasError() || !apply(r.body)) {
+                done(false);
+                return;
+            }
+            m_prefs.setText(QLatin1String(cacheKey), text);
+            done(m_prefs.sync());
+        },
+        this);
 }
 
 void TaviRegistry::refreshTaviRegistry(Done done, bool force)

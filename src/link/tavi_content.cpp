@@ -155,27 +155,30 @@ void TaviContentRefresher::refreshTaviContent(Done done)
     request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
                        QStringLiteral("/manifest.json?t=") + QString::number(minuteStamp()));
     request.timeoutMs = manifestTimeoutMs;
-    m_http.send(request, [this](const HttpResponse& r) {
-        if (!r.completed || r.status != 200 || m_dir.isEmpty()) {
-            finish(0);
-            return;
-        }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8.decode(r.body);
-        m_manifest = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
-        if (utf8.hasError() || !m_manifest.is_object()) {
-            finish(0);
-            return;
-        }
-        try {
-            m_queue =
-                tavi_content::taviContentToFetch(m_manifest, tavi_content::_versions(m_prefs));
-        } catch (const std::exception&) {
-            finish(0);
-            return;
-        }
-        next();
-    });
+    m_http.send(
+        request,
+        [this](const HttpResponse& r) {
+            if (!r.completed || r.status != 200 || m_dir.isEmpty()) {
+                finish(0);
+                return;
+            }
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8.decode(r.body);
+            m_manifest = nlohmann::ordered_json::parse(text.toStdString(), nullptr, false);
+            if (utf8.hasError() || !m_manifest.is_object()) {
+                finish(0);
+                return;
+            }
+            try {
+                m_queue =
+                    tavi_content::taviContentToFetch(m_manifest, tavi_content::_versions(m_prefs));
+            } catch (const std::exception&) {
+                finish(0);
+                return;
+            }
+            next();
+        },
+        this);
 }
 
 void TaviContentRefresher::next()
@@ -198,32 +201,35 @@ void TaviContentRefresher::next()
     request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
                        QStringLiteral("/") + QString::fromStdString(path->get<std::string>()));
     request.timeoutMs = fileTimeoutMs;
-    m_http.send(request, [this, name, expected, version](const HttpResponse& r) {
-        if (r.completed && r.status == 200 && r.body.size() == expected) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString text = utf8.decode(r.body);
-            const bool json =
-                !nlohmann::json::parse(r.body.toStdString(), nullptr, false).is_discarded();
-            const QString target = QDir(m_dir).filePath(name);
-            const QString part = target + QStringLiteral(".part");
-            QFile file(part);
-            // Written beside the target and renamed over it, so a reader never sees half.
-            const bool written = !utf8.hasError() && json && QDir().mkpath(m_dir) &&
-                                 file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                                 file.write(text.toUtf8()) == text.toUtf8().size() &&
-                                 file.flush() && syncToDisk(file);
-            file.close();
-            if (written && (!QFile::exists(target) || QFile::remove(target)) &&
-                QFile::rename(part, target)) {
-                auto versions = tavi_content::_versions(m_prefs);
-                versions[name] = version;
-                tavi_content::_saveVersions(m_prefs, versions);
-                if (m_prefs.sync())
-                    ++m_stored;
+    m_http.send(
+        request,
+        [this, name, expected, version](const HttpResponse& r) {
+            if (r.completed && r.status == 200 && r.body.size() == expected) {
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                const QString text = utf8.decode(r.body);
+                const bool json =
+                    !nlohmann::json::parse(r.body.toStdString(), nullptr, false).is_discarded();
+                const QString target = QDir(m_dir).filePath(name);
+                const QString part = target + QStringLiteral(".part");
+                QFile file(part);
+                // Written beside the target and renamed over it, so a reader never sees half.
+                const bool written = !utf8.hasError() && json && QDir().mkpath(m_dir) &&
+                                     file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                     file.write(text.toUtf8()) == text.toUtf8().size() &&
+                                     file.flush() && syncToDisk(file);
+                file.close();
+                if (written && (!QFile::exists(target) || QFile::remove(target)) &&
+                    QFile::rename(part, target)) {
+                    auto versions = tavi_content::_versions(m_prefs);
+                    versions[name] = version;
+                    tavi_content::_saveVersions(m_prefs, versions);
+                    if (m_prefs.sync())
+                        ++m_stored;
+                }
             }
-        }
-        next();
-    });
+            next();
+        },
+        this);
 }
 
 void TaviContentRefresher::finish(int stored)

@@ -110,22 +110,25 @@ void TaviHelp::taviHelpRefresh(std::function<void(std::optional<Json>)> done)
     HttpRequest request;
     request.url = QUrl(m_base + QStringLiteral("/api/v1/help/app/") + thisAppId);
     request.timeoutMs = topicsTimeoutMs;
-    m_http.send(request, [this, done = std::move(done)](const HttpResponse& r) {
-        if (!r.completed || r.status != 200) {
-            done(std::nullopt);
-            return;
-        }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        utf8.decode(r.body);
-        const Json topics = utf8.hasError() ? Json::array() : decode(r.body);
-        if (topics.empty()) {
-            done(std::nullopt);
-            return;
-        }
-        m_prefs.setText(QLatin1String(topicsKey), QString::fromStdString(topics.dump()));
-        m_prefs.sync();
-        done(topics);
-    });
+    m_http.send(
+        request,
+        [this, done = std::move(done)](const HttpResponse& r) {
+            if (!r.completed || r.status != 200) {
+                done(std::nullopt);
+                return;
+            }
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            utf8.decode(r.body);
+            const Json topics = utf8.hasError() ? Json::array() : decode(r.body);
+            if (topics.empty()) {
+                done(std::nullopt);
+                return;
+            }
+            m_prefs.setText(QLatin1String(topicsKey), QString::fromStdString(topics.dump()));
+            m_prefs.sync();
+            done(topics);
+        },
+        this);
 }
 
 void TaviHelp::post(const QString& path, const Json& body,
@@ -138,19 +141,22 @@ void TaviHelp::post(const QString& path, const Json& body,
     request.body =
         QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
     request.timeoutMs = postTimeoutMs;
-    m_http.send(request, [done = std::move(done)](const HttpResponse& r) {
-        if (!r.completed) {
-            done(std::nullopt);
-            return;
-        }
-        Json answer = Json::parse(r.body.toStdString(), nullptr, false);
-        if (!answer.is_object()) {
-            done(std::nullopt);
-            return;
-        }
-        answer["_status"] = r.status;
-        done(answer);
-    });
+    m_http.send(
+        request,
+        [done = std::move(done)](const HttpResponse& r) {
+            if (!r.completed) {
+                done(std::nullopt);
+                return;
+            }
+            Json answer = Json::parse(r.body.toStdString(), nullptr, false);
+            if (!answer.is_object()) {
+                done(std::nullopt);
+                return;
+            }
+            answer["_status"] = r.status;
+            done(answer);
+        },
+        this);
 }
 
 } // namespace numerology

@@ -57,30 +57,34 @@ void ReportActions::downloadReportPdf(const QString& name, const QDate& dob)
     request.timeoutMs = m_timeoutMs;
 
     const QString fileName = pdfFileName(name, dob);
-    m_http.send(request, [this, fileName](const HttpResponse& r) {
-        const QString unreachable = t(u"Could not reach TAVI — check your internet connection."_s);
-        if (!r.completed) {
-            m_notifier.show(unreachable);
-            emit pdfFinished({});
-            return;
-        }
-        if (r.status != 200 || !r.header("content-type").contains("pdf")) {
-            m_notifier.show(t(u"Could not make the PDF. Please try again."_s));
-            emit pdfFinished({});
-            return;
-        }
-        const QString folder = m_folder.isEmpty() ? platform_io::downloadsFolder() : m_folder;
-        const QString path =
-            platform_io::writeFile(QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), r.body);
-        if (folder.isEmpty() || path.isEmpty()) {
-            m_notifier.show(unreachable);
-            emit pdfFinished({});
-            return;
-        }
-        if (!m_opener || !m_opener(path))
-            m_notifier.show(t(u"Saved"_s) + u": "_s + QDir::toNativeSeparators(path));
-        emit pdfFinished(path);
-    });
+    m_http.send(
+        request,
+        [this, fileName](const HttpResponse& r) {
+            const QString unreachable =
+                t(u"Could not reach TAVI — check your internet connection."_s);
+            if (!r.completed) {
+                m_notifier.show(unreachable);
+                emit pdfFinished({});
+                return;
+            }
+            if (r.status != 200 || !r.header("content-type").contains("pdf")) {
+                m_notifier.show(t(u"Could not make the PDF. Please try again."_s));
+                emit pdfFinished({});
+                return;
+            }
+            const QString folder = m_folder.isEmpty() ? platform_io::downloadsFolder() : m_folder;
+            const QString path = platform_io::writeFile(
+                QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), r.body);
+            if (folder.isEmpty() || path.isEmpty()) {
+                m_notifier.show(unreachable);
+                emit pdfFinished({});
+                return;
+            }
+            if (!m_opener || !m_opener(path))
+                m_notifier.show(t(u"Saved"_s) + u": "_s + QDir::toNativeSeparators(path));
+            emit pdfFinished(path);
+        },
+        this);
 }
 
 } // namespace numerology

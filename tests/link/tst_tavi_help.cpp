@@ -70,6 +70,32 @@ private slots:
         m_help = std::make_unique<TaviHelp>(*m_prefs, *m_http, m_service->base());
     }
 
+    // The help page's services may close while a request is out: its answer then reaches no
+    // one, and the request still ends by its limit.
+    void answersForAClosedServiceAreDropped_data()
+    {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::newRow("service closed") << true;
+        QTest::newRow("service open") << false;
+    }
+    void answersForAClosedServiceAreDropped()
+    {
+        QFETCH(bool, closeFirst);
+        FakeRoute stalled;
+        stalled.delayMs = 300;
+        stalled.body = R"({"answer": "late"})";
+        m_service->setRoute("POST", "/api/v1/help/ask", stalled);
+        bool called = false;
+        m_help->post(QStringLiteral("ask"), Json{{"question", "q"}},
+                     [&](std::optional<Json>) { called = true; });
+        QCOMPARE(m_http->inFlight(), 1);
+        if (closeFirst)
+            m_help.reset();
+        QTRY_COMPARE(m_http->inFlight(), 0);
+        QTest::qWait(50);
+        QCOMPARE(called, !closeFirst);
+    }
+
     void builtInTopics()
     {
         const Json topics = m_help->taviHelpSaved();
