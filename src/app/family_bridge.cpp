@@ -5,6 +5,7 @@
 #include "tavi_link.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace numerology {
 
@@ -82,7 +83,9 @@ void FamilyBridge::open()
 {
     AppContext* c = AppContext::current();
     m_open = true;
+    ++m_session;
     m_loaded = false;
+    m_checking = false;
     m_update.reset();
     c->link().installedTaviApps();
     // The shared file's values, overlaid with this app's own non-blank ones.
@@ -116,16 +119,22 @@ void FamilyBridge::checkAgain()
         return;
     m_checking = true;
     emit changed();
+    const int session = m_session;
     AppContext::current()->updater().taviSelfUpdate(
-        [this](std::optional<TaviUpdate> update) {
-            if (!m_open)
+        [self = QPointer(this), session](std::optional<TaviUpdate> update) {
+            if (!self || !self->m_open || session != self->m_session)
                 return;
-            AppContext::current()->updater().setUpdateCount(update ? 1 : 0);
-            m_update = update;
-            m_checking = false;
-            emit changed();
+            self->finishCheck(update);
         },
         true);
+}
+
+void FamilyBridge::finishCheck(const std::optional<TaviUpdate>& update)
+{
+    AppContext::current()->updater().setUpdateCount(update ? 1 : 0);
+    m_update = update;
+    m_checking = false;
+    emit changed();
 }
 
 void FamilyBridge::connectApps()
@@ -154,8 +163,15 @@ void FamilyBridge::runUpdate()
     if (!m_update)
         return;
     AppContext::current()->updater().runTaviUpdate(
-        *m_update, [this](double fraction) { emit updateProgress(fraction); },
-        [this](bool ok) { emit updateFinished(ok); });
+        *m_update,
+        [self = QPointer(this)](double fraction) {
+            if (self)
+                emit self->updateProgress(fraction);
+        },
+        [self = QPointer(this)](bool ok) {
+            if (self)
+                emit self->updateFinished(ok);
+        });
 }
 
 } // namespace numerology

@@ -59,11 +59,15 @@ signals:
     void updateFinished(bool ok);
 
 private:
+    void finishCheck(const std::optional<TaviUpdate>& update);
+
     TaviProfile m_details;
     bool m_loaded = false;
     bool m_open = false;
     bool m_connecting = false;
     bool m_checking = false;
+    /// Each opening is a new page: answers to checks of an earlier one are dropped.
+    int m_session = 0;
     std::optional<TaviUpdate> m_update;
 };
 

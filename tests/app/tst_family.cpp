@@ -1,7 +1,9 @@
 // The family apps page's details and connect action, over a scratch profile file.
 
 #include "app_context.h"
+#include "fake_family_service.h"
 #include "family_bridge.h"
+#include "http.h"
 #include "notifier.h"
 #include "num_store.h"
 #include "tavi_link.h"
@@ -35,6 +37,7 @@ class TestFamily : public QObject
 
 private:
     QTemporaryDir m_dir;
+    numerology::testing::FakeFamilyService m_service;
     std::unique_ptr<AppContext> m_context;
 
     QString profilePath() const
@@ -47,7 +50,11 @@ private slots:
     {
         qunsetenv("APPDATA");
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
-        m_context = std::make_unique<AppContext>(m_dir.filePath(QStringLiteral("p.json")));
+        numerology::testing::FakeRoute slow;
+        slow.delayMs = 200;
+        m_service.setFallback(slow);
+        m_context = std::make_unique<AppContext>(m_dir.filePath(QStringLiteral("p.json")), nullptr,
+                                                 m_service.base());
         m_context->start();
     }
 
@@ -55,6 +62,19 @@ private slots:
     {
         QFile::remove(profilePath());
         m_context->store().resetAll();
+    }
+
+    // A check whose answer came while the page was closed must not hold the next opening.
+    void reopeningChecksAfresh()
+    {
+        FamilyBridge family;
+        family.open();
+        QVERIFY(family.checking());
+        family.close();
+        QTRY_COMPARE(http().inFlight(), 0);
+        family.open();
+        QTRY_VERIFY(!family.checking());
+        QVERIFY(family.loaded());
     }
 
     void emptyNameStillOffersTheDate()
