@@ -50,7 +50,6 @@ QString valueText(const nlohmann::json& v)
     return QString::fromStdString(v.dump());
 }
 
-
 QString fromStd(const std::string& text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
