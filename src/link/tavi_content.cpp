@@ -1,6 +1,7 @@
 #include "tavi_content.h"
 
 #include "http.h"
+#include "json_number.h"
 #include "preferences.h"
 #include "tavi_apps.h"
 
@@ -64,10 +65,8 @@ qint64 numberOr0(const nlohmann::ordered_json& entry, const char* key)
     const auto it = entry.find(key);
     if (it == entry.end())
         return 0;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_number_float())
-        return qint64(it->get<double>());
+    if (const std::optional<qint64> n = wholeNumber(*it))
+        return *n;
     throw std::invalid_argument(key);
 }
 
@@ -191,12 +190,14 @@ void TaviContentRefresher::next()
     const auto& entry = m_manifest["files"][name.toStdString()];
     const auto path = entry.find("path");
     const auto bytes = entry.find("bytes");
-    if (path == entry.end() || !path->is_string() || bytes == entry.end() || !bytes->is_number()) {
+    const std::optional<qint64> size = bytes == entry.end() ? std::nullopt : wholeNumber(*bytes);
+    if (path == entry.end() || !path->is_string() || !size) {
         next();
         return;
     }
-    const qint64 expected = bytes->get<qint64>();
-    const qint64 version = entry.contains("v") ? entry["v"].get<qint64>() : 0;
+    const qint64 expected = *size;
+    const auto v = entry.find("v");
+    const qint64 version = v == entry.end() ? 0 : wholeNumber(*v).value_or(0);
     HttpRequest request;
     request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
                        QStringLiteral("/") + QString::fromStdString(path->get<std::string>()));

@@ -1,5 +1,6 @@
 #include "tavi_update.h"
 
+#include "json_number.h"
 #include "notifier.h"
 #include "preferences.h"
 #include "tavi_content.h"
@@ -45,9 +46,7 @@ std::optional<qint64> number(const Json& entry, const char* key)
     const auto it = entry.find(key);
     if (it == entry.end() || it->is_null())
         return 0;
-    if (!it->is_number())
-        return std::nullopt;
-    return it->get<qint64>();
+    return wholeNumber(*it);
 }
 
 QString quoted(QString value)
@@ -420,8 +419,8 @@ std::optional<ReadyRecord> parseReadyRecord(const QString& text)
     };
     ReadyRecord r;
     const auto build = ready.find("build");
-    if (build != ready.end() && build->is_number())
-        r.build = build->get<qint64>();
+    if (build != ready.end())
+        r.build = wholeNumber(*build).value_or(0);
     r.path = QString::fromStdString(member("path"));
     r.signature = QByteArray::fromStdString(member("sig"));
     return r;

@@ -148,6 +148,28 @@ private:
 private slots:
     void initTestCase() { QVERIFY(sodium_init() >= 0); }
 
+    // A stored record is outside data: numbers no build can be are read as no build.
+    void readyRecordBuildNumbers_data()
+    {
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("whole") << QStringLiteral("429700") << qint64(429700);
+        QTest::newRow("fraction") << QStringLiteral("429700.9") << qint64(429700);
+        QTest::newRow("too large a float") << QStringLiteral("4.296e27") << qint64(0);
+        QTest::newRow("beyond 64 bits") << QStringLiteral("18446744073709551615") << qint64(0);
+        QTest::newRow("text") << QStringLiteral("\"429700\"") << qint64(0);
+    }
+    void readyRecordBuildNumbers()
+    {
+        QFETCH(QString, build);
+        QFETCH(qint64, expected);
+        const auto record = parseReadyRecord(QStringLiteral("{\"build\": ") + build +
+                                             QStringLiteral(", \"path\": \"/p.zip\"}"));
+        QVERIFY(record);
+        QCOMPARE(record->build, expected);
+        QCOMPARE(record->path, QStringLiteral("/p.zip"));
+    }
+
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("p.json")));
