@@ -382,8 +382,9 @@ private slots:
         // the files change only after the app's process has ended
         QCOMPARE(readFile(installed.filePath(QStringLiteral("run"))), QByteArray("old"));
         QVERIFY(app.waitForFinished(5000));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return readFile(installed.filePath(QStringLiteral("run"))) == "new"; }, 10000));
+        // The script removes the package once everything is copied.
+        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 10000));
+        QCOMPARE(readFile(installed.filePath(QStringLiteral("run"))), QByteArray("new"));
         QCOMPARE(readFile(installed.filePath(QStringLiteral("lib/x"))), QByteArray("lib"));
         QCOMPARE(readFile(installed.filePath(QStringLiteral("keep"))), QByteArray("mine"));
     }
