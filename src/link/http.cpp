@@ -47,36 +47,72 @@ void Http::send(const HttpRequest& request, Callback done, const QObject* owner)
     for (const auto& [name, value] : request.headers)
         req.setRawHeader(name, value);
     QNetworkReply* reply = m_manager->sendCustomRequest(req, request.method, request.body);
+    struct Exchange
+    {
+        bool timedOut = false;
+        bool tooLarge = false;
+        QByteArray body;
+    };
+    auto state = std::make_shared<Exchange>();
+    const qint64 maxBytes = request.maxBytes;
+    const auto overCap = [reply, state] {
+        state->tooLarge = true;
+        state->body.clear();
+        reply->abort();
+    };
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
-    auto timedOut = std::make_shared<bool>(false);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
+    connect(timer, &QTimer::timeout, reply, [reply, state] {
+        state->timedOut = true;
         reply->abort();
+    });
+    // An announced length past the cap ends the exchange before any of the body is read.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes, overCap] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            overCap();
+    });
+    // An answer without a length, or longer than it said, is cut off by what has arrived.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, overCap] {
+        if (state->tooLarge)
+            return;
+        if (state->body.size() + reply->bytesAvailable() > maxBytes)
+            overCap();
+        else
+            state->body += reply->readAll();
     });
     timer->start(request.timeoutMs);
     ++m_inFlight;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, timedOut, guard, owned = owner != nullptr, done = std::move(done)] {
-                --m_inFlight;
-                HttpResponse r;
-                r.timedOut = *timedOut;
-                r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                for (const auto& [name, value] : reply->rawHeaderPairs())
-                    r.headers.append({name.toLower(), value});
-                // An aborted reply is closed and has nothing left to read.
-                if (reply->isOpen())
-                    r.body = reply->readAll();
-                // An HTTP error status is still a complete answer; transport failures are not.
-                r.completed = !r.timedOut && r.status > 0 &&
-                              (reply->error() == QNetworkReply::NoError ||
-                               reply->error() > QNetworkReply::UnknownProxyError);
-                r.error = reply->errorString();
-                reply->deleteLater();
-                if (owned && !guard)
-                    return; // whoever asked has gone
-                done(r);
-            });
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, state, maxBytes, guard, owned = owner != nullptr, done = std::move(done)] {
+            --m_inFlight;
+            HttpResponse r;
+            // An aborted reply is closed and has nothing left to read.
+            if (!state->tooLarge && reply->isOpen()) {
+                if (state->body.size() + reply->bytesAvailable() > maxBytes) {
+                    state->tooLarge = true;
+                    state->body.clear();
+                } else {
+                    state->body += reply->readAll();
+                }
+            }
+            r.timedOut = state->timedOut;
+            r.tooLarge = state->tooLarge;
+            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            for (const auto& [name, value] : reply->rawHeaderPairs())
+                r.headers.append({name.toLower(), value});
+            r.body = std::move(state->body);
+            // An HTTP error status is still a complete answer; transport failures are not.
+            r.completed = !r.timedOut && !r.tooLarge && r.status > 0 &&
+                          (reply->error() == QNetworkReply::NoError ||
+                           reply->error() > QNetworkReply::UnknownProxyError);
+            r.error = reply->errorString();
+            reply->deleteLater();
+            if (owned && !guard)
+                return; // whoever asked has gone
+            done(r);
+        });
 }
 
 } // namespace numerology

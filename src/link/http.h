@@ -16,12 +16,16 @@ namespace numerology {
 
 struct HttpRequest
 {
+    static constexpr qint64 defaultMaxBytes = 1024 * 1024;
+
     QByteArray method = "GET";
     QUrl url;
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
     /// Limit for the whole exchange, from sending to the last byte.
     int timeoutMs = 30000;
+    /// Largest answer body taken, in bytes; past it the request fails at once.
+    qint64 maxBytes = defaultMaxBytes;
 
     void addHeader(const QByteArray& name, const QByteArray& value)
     {
@@ -31,9 +35,11 @@ struct HttpRequest
 
 struct HttpResponse
 {
-    /// False when no complete answer arrived: no connection, a TLS failure, the time limit.
+    /// False when no complete answer arrived: no connection, a TLS failure, the time limit, an
+    /// answer larger than the request's maxBytes.
     bool completed = false;
     bool timedOut = false;
+    bool tooLarge = false;
     int status = 0;
     /// Header names in lower case.
     QList<std::pair<QByteArray, QByteArray>> headers;

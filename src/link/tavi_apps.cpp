@@ -231,6 +231,7 @@ void TaviRegistry::fetch(Done done)
     request.url =
         QUrl(m_base + QStringLiteral("/static/tavi-apps.json?t=") + QString::number(minuteStamp()));
     request.timeoutMs = fetchTimeoutMs;
+    request.maxBytes = maxBytes;
     m_http.send(
         request,
         [this, done = std::move(done)](const HttpResponse& r) {

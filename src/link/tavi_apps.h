@@ -48,6 +48,9 @@ class TaviRegistry : public QObject
 public:
     static constexpr const char* cacheKey = "tavi.registry";
     static constexpr int fetchTimeoutMs = 20000;
+    /// Largest registry document taken: sixteen apps with their translated about texts fit
+    /// many times over.
+    static constexpr qint64 maxBytes = 1024 * 1024;
     using Done = std::function<void(bool)>;
 
     TaviRegistry(Preferences& prefs, Http& http, QString serviceBase, QObject* parent = nullptr);

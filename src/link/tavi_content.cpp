@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -58,6 +59,38 @@ void _saveVersions(Preferences& prefs, const std::map<QString, qint64>& versions
     prefs.setText(QLatin1String(versionsKey), QString::fromStdString(doc.dump()));
 }
 
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 100 || name.startsWith(QLatin1Char('.')))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'.' || c == u'-' || c == u'_';
+    });
+}
+
+bool isOfItsKind(const QString& name, const QByteArray& body)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    utf8.decode(body);
+    if (utf8.hasError())
+        return false;
+    const auto doc = nlohmann::json::parse(body.toStdString(), nullptr, false);
+    if (doc.is_discarded())
+        return false;
+    if (name != QLatin1String(catalogName))
+        return true;
+    if (!doc.is_object())
+        return false;
+    // Texts as the catalog reader takes them: a number becomes its text, null stays English.
+    return std::all_of(doc.begin(), doc.end(), [](const nlohmann::json& language) {
+        return language.is_object() &&
+               std::all_of(language.begin(), language.end(), [](const nlohmann::json& text) {
+                   return text.is_string() || text.is_number() || text.is_null();
+               });
+    });
+}
+
 namespace {
 
 qint64 numberOr0(const nlohmann::ordered_json& entry, const char* key)
@@ -87,7 +120,7 @@ QStringList taviContentToFetch(const nlohmann::ordered_json& manifest,
         const QString name = QString::fromStdString(it.key());
         const auto stored = versions.find(name);
         const qint64 s = stored == versions.end() ? 0 : stored->second;
-        if (v > thisBuild && v > s && thisBuild >= minBuild)
+        if (isPlainFileName(name) && v > thisBuild && v > s && thisBuild >= minBuild)
             out.append(name);
     }
     return out;
@@ -154,6 +187,7 @@ void TaviContentRefresher::refreshTaviContent(Done done)
     request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
                        QStringLiteral("/manifest.json?t=") + QString::number(minuteStamp()));
     request.timeoutMs = manifestTimeoutMs;
+    request.maxBytes = tavi_content::manifestMaxBytes;
     m_http.send(
         request,
         [this](const HttpResponse& r) {
@@ -190,47 +224,58 @@ void TaviContentRefresher::next()
     const auto& entry = m_manifest["files"][name.toStdString()];
     const auto path = entry.find("path");
     const auto bytes = entry.find("bytes");
-    const std::optional<qint64> size = bytes == entry.end() ? std::nullopt : wholeNumber(*bytes);
-    if (path == entry.end() || !path->is_string() || !size) {
+    // A missing "bytes" counts as no length at all, which no file has.
+    const qint64 expected =
+        bytes == entry.end() ? qint64(-1) : wholeNumber(*bytes).value_or(qint64(-1));
+    // The name becomes a path below: it is checked here too, whoever filled the queue.
+    if (!tavi_content::isPlainFileName(name) || path == entry.end() || !path->is_string() ||
+        expected < 0 || expected > tavi_content::fileMaxBytes) {
         next();
         return;
     }
-    const qint64 expected = *size;
     const auto v = entry.find("v");
     const qint64 version = v == entry.end() ? 0 : wholeNumber(*v).value_or(0);
     HttpRequest request;
     request.url = QUrl(m_base + QStringLiteral("/static/app-content/") + thisAppId +
                        QStringLiteral("/") + QString::fromStdString(path->get<std::string>()));
     request.timeoutMs = fileTimeoutMs;
+    // A body longer than its entry says is no use, so none is read past that.
+    request.maxBytes = expected;
     m_http.send(
         request,
         [this, name, expected, version](const HttpResponse& r) {
-            if (r.completed && r.status == 200 && r.body.size() == expected) {
-                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                const QString text = utf8.decode(r.body);
-                const bool json =
-                    !nlohmann::json::parse(r.body.toStdString(), nullptr, false).is_discarded();
-                const QString target = QDir(m_dir).filePath(name);
-                const QString part = target + QStringLiteral(".part");
-                QFile file(part);
-                // Written beside the target and renamed over it, so a reader never sees half.
-                const bool written = !utf8.hasError() && json && QDir().mkpath(m_dir) &&
-                                     file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                                     file.write(text.toUtf8()) == text.toUtf8().size() &&
-                                     file.flush() && syncToDisk(file);
-                file.close();
-                if (written && (!QFile::exists(target) || QFile::remove(target)) &&
-                    QFile::rename(part, target)) {
-                    auto versions = tavi_content::_versions(m_prefs);
-                    versions[name] = version;
-                    tavi_content::_saveVersions(m_prefs, versions);
-                    if (m_prefs.sync())
-                        ++m_stored;
-                }
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            if (r.completed && r.status == 200 && r.body.size() == expected &&
+                tavi_content::isOfItsKind(name, r.body) &&
+                store(name, QString(utf8.decode(r.body)).toUtf8())) {
+                auto versions = tavi_content::_versions(m_prefs);
+                versions[name] = version;
+                tavi_content::_saveVersions(m_prefs, versions);
+                if (m_prefs.sync())
+                    ++m_stored;
             }
             next();
         },
         this);
+}
+
+bool TaviContentRefresher::store(const QString& name, const QByteArray& body) const
+{
+    const QString target = QDir(m_dir).filePath(name);
+    const QString part = target + QStringLiteral(".part");
+    if (!QDir().mkpath(m_dir) || (QFileInfo::exists(part) && !QFile::remove(part)))
+        return false;
+    // Written beside the target and renamed over it, so a reader never sees half; a new file
+    // only, so nothing planted under the ".part" name is followed.
+    QFile file(part);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         file.write(body) == body.size() && file.flush() && syncToDisk(file);
+    file.close();
+    if (!written) {
+        QFile::remove(part);
+        return false;
+    }
+    return (!QFileInfo::exists(target) || QFile::remove(target)) && QFile::rename(part, target);
 }
 
 void TaviContentRefresher::finish(int stored)

@@ -25,15 +25,28 @@ inline constexpr const char* versionsKey = "tavi.content.versions";
 inline constexpr const char* catalogName = "i18n.json";
 inline constexpr const char* builtinCatalog = ":/assets/i18n.json";
 
+/// Largest manifest taken; it lists a handful of files.
+inline constexpr qint64 manifestMaxBytes = 256 * 1024;
+/// Largest content file taken, whatever its entry announces; the catalog is about 1.5 MB.
+inline constexpr qint64 fileMaxBytes = 16 * 1024 * 1024;
+
+/// A manifest name that may become a file of the content folder: ASCII letters, digits, ".",
+/// "-" and "_", not starting with "." and at most 100 characters, so never a path of any
+/// platform, "." or "..".
+bool isPlainFileName(const QString& name);
+/// Whether a downloaded file holds what its name says: the catalog an object of language
+/// objects of texts, any other file a JSON document; both as UTF-8.
+bool isOfItsKind(const QString& name, const QByteArray& body);
+
 /// The folder "tavi_content" in the app's per-user data folder.
 QString _dir();
 /// The stored version of each downloaded content file; empty when absent or malformed.
 std::map<QString, qint64> _versions(const Preferences& prefs);
 void _saveVersions(Preferences& prefs, const std::map<QString, qint64>& versions);
 
-/// The files of a manifest to download, in manifest order: newer than this build and than the
-/// stored copy, and allowed for this build. Throws std::invalid_argument when a "v" or
-/// "min_build" is not a number.
+/// The files of a manifest to download, in manifest order: plain file names, newer than this
+/// build and than the stored copy, and allowed for this build. Throws std::invalid_argument
+/// when a "v" or "min_build" is not a number.
 QStringList taviContentToFetch(const nlohmann::ordered_json& manifest,
                                const std::map<QString, qint64>& versions);
 
@@ -59,6 +72,8 @@ public:
 private:
     void finish(int stored);
     void next();
+    /// Puts a checked file into the content folder; false when it could not.
+    bool store(const QString& name, const QByteArray& body) const;
 
     Preferences& m_prefs;
     Http& m_http;

@@ -110,6 +110,7 @@ void TaviHelp::taviHelpRefresh(std::function<void(std::optional<Json>)> done)
     HttpRequest request;
     request.url = QUrl(m_base + QStringLiteral("/api/v1/help/app/") + thisAppId);
     request.timeoutMs = topicsTimeoutMs;
+    request.maxBytes = topicsMaxBytes;
     m_http.send(
         request,
         [this, done = std::move(done)](const HttpResponse& r) {
@@ -141,6 +142,7 @@ void TaviHelp::post(const QString& path, const Json& body,
     request.body =
         QByteArray::fromStdString(body.dump(-1, ' ', false, Json::error_handler_t::replace));
     request.timeoutMs = postTimeoutMs;
+    request.maxBytes = postMaxBytes;
     m_http.send(
         request,
         [done = std::move(done)](const HttpResponse& r) {

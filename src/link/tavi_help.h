@@ -23,6 +23,10 @@ public:
     static constexpr const char* topicsKey = "tavi.help.topics";
     static constexpr int topicsTimeoutMs = 8000;
     static constexpr int postTimeoutMs = 30000;
+    /// Largest topic list taken; the built-in one is 5 kB.
+    static constexpr qint64 topicsMaxBytes = 2 * 1024 * 1024;
+    /// Largest answer to a question or a ticket taken: a text and the topics it cites.
+    static constexpr qint64 postMaxBytes = 512 * 1024;
 
     TaviHelp(Preferences& prefs, Http& http, QString serviceBase, QObject* parent = nullptr);
 

@@ -102,6 +102,65 @@ private slots:
                  names);
     }
 
+    void plainFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("the catalog") << QStringLiteral("i18n.json") << true;
+        QTest::newRow("dashes and underscores") << QStringLiteral("help-topics_2.json") << true;
+        QTest::newRow("dots inside") << QStringLiteral("a..b") << true;
+        QTest::newRow("100 characters") << QString(100, u'a') << true;
+        QTest::newRow("101 characters") << QString(101, u'a') << false;
+        QTest::newRow("leading dot") << QStringLiteral(".i18n.json") << false;
+        QTest::newRow("colon") << QStringLiteral("i18n.json:x") << false;
+        QTest::newRow("slash") << QStringLiteral("i18n/x.json") << false;
+        QTest::newRow("backslash") << QStringLiteral("i18n\\x.json") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void plainFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(tavi_content::isPlainFileName(name), plain);
+        const Json manifest = {{"files", {{name.toStdString(), {{"v", 429600}}}}}};
+        QCOMPARE(tavi_content::taviContentToFetch(manifest, {}),
+                 plain ? QStringList{name} : QStringList{});
+    }
+
+    void kinds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("kept");
+        const QString catalog = QStringLiteral("i18n.json");
+        const QString other = QStringLiteral("extra.json");
+        QTest::newRow("catalog") << catalog << QByteArray(R"({"hi": {"Reading": "x"}})") << true;
+        QTest::newRow("catalog of no language") << catalog << QByteArray("{}") << true;
+        QTest::newRow("catalog: a number and a null as texts")
+            << catalog << QByteArray(R"({"hi": {"Count": 5, "Later": null}})") << true;
+        QTest::newRow("catalog: an array") << catalog << QByteArray(R"([{"hi": {}}])") << false;
+        QTest::newRow("catalog: a language that is a text")
+            << catalog << QByteArray(R"({"hi": "x"})") << false;
+        QTest::newRow("catalog: a text that is an object")
+            << catalog << QByteArray(R"({"hi": {"Reading": {"x": "y"}}})") << false;
+        QTest::newRow("catalog: a text that is an array")
+            << catalog << QByteArray(R"({"hi": {"Reading": ["x"]}})") << false;
+        QTest::newRow("catalog: a text that is true")
+            << catalog << QByteArray(R"({"hi": {"Reading": true}})") << false;
+        QTest::newRow("catalog: not JSON") << catalog << QByteArray("<html></html>") << false;
+        QTest::newRow("catalog: not UTF-8")
+            << catalog << QByteArray("{\"hi\": {\"R\": \"\xc3\x28\"}}") << false;
+        QTest::newRow("other file: any JSON") << other << QByteArray("[1, 2]") << true;
+        QTest::newRow("other file: not JSON") << other << QByteArray("<html></html>") << false;
+    }
+    void kinds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, kept);
+        QCOMPARE(tavi_content::isOfItsKind(name, body), kept);
+    }
+
     void versionThatIsNotANumber()
     {
         QVERIFY_THROWS_EXCEPTION(
@@ -120,6 +179,8 @@ private slots:
         QTest::newRow("one byte short") << 200 << catalog << 1 << false;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>not json</html>") << 0 << false;
         QTest::newRow("not UTF-8") << 200 << QByteArray("{\"hi\": \"\xff\"}") << 0 << false;
+        QTest::newRow("JSON but not a catalog")
+            << 200 << QByteArray(R"({"hi": ["Reading", "x"]})") << 0 << false;
         QTest::newRow("500") << 500 << catalog << 0 << false;
     }
     void refresh()

@@ -150,23 +150,31 @@ void FakeFamilyService::answer(QTcpSocket* socket, const FakeRoute& route)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Fake\r\n";
         for (const auto& [name, value] : route.headers)
             head += name + ": " + value + "\r\n";
-        head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        if (!route.omitLength)
+            head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         guard->write(head);
         const QByteArray body =
             route.truncateAt >= 0 ? route.body.left(route.truncateAt) : route.body;
+        const auto sentWhole = [this, guard] {
+            if (const auto index = m_connectionIndex.constFind(guard.data());
+                index != m_connectionIndex.cend())
+                m_connections[*index].answeredWhole = true;
+        };
         if (route.dripBytes <= 0) {
             guard->write(body);
+            sentWhole();
             guard->disconnectFromHost();
             return;
         }
         auto offset = std::make_shared<qsizetype>(0);
         auto* timer = new QTimer(guard);
-        connect(timer, &QTimer::timeout, guard, [guard, body, offset, route, timer] {
+        connect(timer, &QTimer::timeout, guard, [guard, body, offset, route, timer, sentWhole] {
             guard->write(body.mid(*offset, route.dripBytes));
             *offset += route.dripBytes;
             if (*offset >= body.size()) {
                 timer->stop();
+                sentWhole();
                 guard->disconnectFromHost();
             }
         });

@@ -29,6 +29,8 @@ struct FakeRoute
     /// Send the body in pieces of this size, one piece per dripMs (0: all at once).
     int dripBytes = 0;
     int dripMs = 0;
+    /// Send no Content-Length: the body ends when the connection closes.
+    bool omitLength = false;
 };
 
 struct FakeRequest
@@ -49,6 +51,8 @@ struct FakeConnection
     QByteArray target;    // the last request line's target; empty until a request arrived
     qint64 openedMs = 0;  // since the service started
     qint64 closedMs = -1; // -1 while still open
+    /// The last byte of the answer's body was handed to the socket.
+    bool answeredWhole = false;
 
     bool open() const { return closedMs < 0; }
     qint64 lifetimeMs(qint64 nowMs) const { return (open() ? nowMs : closedMs) - openedMs; }
