@@ -143,11 +143,15 @@ void FamilyBridge::connectApps()
         return;
     m_connecting = true;
     emit changed();
-    const int others = AppContext::current()->link().shareTaviProfile(m_details);
+    const std::optional<int> others = AppContext::current()->link().shareTaviProfile(m_details);
     m_connecting = false;
     emit changed();
-    notifier().show(others < 1 ? rt(u"No other TAVI app to connect yet."_s)
-                               : rt(u"Connected — your other TAVI apps now have these details."_s));
+    if (!others)
+        notifier().show(rt(u"Could not save the shared profile."_s));
+    else if (*others < 1)
+        notifier().show(rt(u"No other TAVI app to connect yet."_s));
+    else
+        notifier().show(rt(u"Connected — your other TAVI apps now have these details."_s));
 }
 
 void FamilyBridge::openApp(const QString& id)

@@ -82,7 +82,7 @@ TaviProfile parseTaviProfile(const QByteArray& text)
     return out;
 }
 
-int TaviLink::shareTaviProfile(const TaviProfile& values)
+std::optional<int> TaviLink::shareTaviProfile(const TaviProfile& values)
 {
     Json doc = Json::object();
     for (const QString& key : dataKeys()) {
@@ -95,13 +95,13 @@ int TaviLink::shareTaviProfile(const TaviProfile& values)
     if (m_path.isEmpty())
         return 0;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return 0;
+        return std::nullopt;
     // Another app may read the file at any moment: write beside it and rename into place.
     QSaveFile file(m_path);
     const std::string text = doc.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit())
-        return 0;
+        return std::nullopt;
     return int(m_registry.taviApps().size()) - 1;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace numerology {
@@ -42,8 +43,9 @@ public:
     void setUrlOpener(UrlOpener opener) { m_opener = std::move(opener); }
 
     TaviProfile loadTaviProfile() const;
-    /// Writes the nine data keys, "_at" and "_by"; the number of other apps that can read them.
-    int shareTaviProfile(const TaviProfile& values);
+    /// Writes the nine data keys, "_at" and "_by"; the number of other apps that can read them
+    /// (0 when there is no profile file), or nothing when the file could not be written.
+    std::optional<int> shareTaviProfile(const TaviProfile& values);
     /// Takes over a profile written by another app, once per profile.
     void syncTaviProfile(const Apply& apply);
     /// Runs syncTaviProfile with the apply-function set by hookUpTavi (the return to the

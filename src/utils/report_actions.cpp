@@ -55,6 +55,7 @@ void ReportActions::downloadReportPdf(const QString& name, const QDate& dob)
         request.addHeader("Cookie", "lang=" + lang.toUtf8());
     request.body = Http::formBody({{u"name"_s, trimmed}, {u"dob"_s, _iso(dob)}});
     request.timeoutMs = m_timeoutMs;
+    request.maxBytes = pdfMaxBytes;
 
     const QString fileName = pdfFileName(name, dob);
     m_http.send(
@@ -72,11 +73,15 @@ void ReportActions::downloadReportPdf(const QString& name, const QDate& dob)
                 emit pdfFinished({});
                 return;
             }
+            // The report arrived: a failure from here on is the saving's, not the service's.
             const QString folder = m_folder.isEmpty() ? platform_io::downloadsFolder() : m_folder;
-            const QString path = platform_io::writeFile(
-                QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), r.body);
-            if (folder.isEmpty() || path.isEmpty()) {
-                m_notifier.show(unreachable);
+            const QString path =
+                folder.isEmpty()
+                    ? QString()
+                    : platform_io::writeFile(
+                          QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), r.body);
+            if (path.isEmpty()) {
+                m_notifier.show(t(u"Could not save the PDF."_s));
                 emit pdfFinished({});
                 return;
             }

@@ -28,6 +28,8 @@ public:
     void setFolder(const QString& folder) { m_folder = folder; }
     /// The limit for the whole PDF answer; 60 seconds unless a test shortens it.
     static constexpr int defaultTimeoutMs = 60000;
+    /// Largest report taken: a few pages with their fonts stay well below it.
+    static constexpr qint64 pdfMaxBytes = 50 * 1024 * 1024;
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
     QString readingText(const QString& name, const QDate& dob) const;

@@ -4,8 +4,10 @@
 #include "fake_family_service.h"
 #include "family_bridge.h"
 #include "http.h"
+#include "i18n.h"
 #include "notifier.h"
 #include "num_store.h"
+#include "preferences.h"
 #include "tavi_link.h"
 
 #include <QDir>
@@ -115,12 +117,53 @@ private slots:
         QCOMPARE(doc["_by"].get<std::string>(), std::string("numerology"));
     }
 
+    // What the connect action says follows what became of the shared file.
+    void connectTellsWhatHappened_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("written") << true
+                                 << QStringLiteral(
+                                        "Connected — your other TAVI apps now have these details.");
+        QTest::newRow("the file cannot be written")
+            << false << QStringLiteral("Could not save the shared profile.");
+    }
+    void connectTellsWhatHappened()
+    {
+        QFETCH(bool, writable);
+        QFETCH(QString, message);
+        // A folder where the file belongs: it cannot be written, whoever may write there.
+        if (!writable)
+            QVERIFY(QDir().mkpath(profilePath()));
+        m_context->store().setActive(QStringLiteral("Asha"), QDate(1991, 2, 3));
+        FamilyBridge family;
+        family.open();
+        QSignalSpy messages(&notifier(), &Notifier::message);
+        family.connectApps();
+        QDir(profilePath()).removeRecursively();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(0).toString(), message);
+        QVERIFY(!family.connecting());
+    }
+
     void openingAnAppThatWillNotOpen()
     {
         FamilyBridge family;
         QSignalSpy messages(&notifier(), &Notifier::message);
         family.openApp(QStringLiteral("no-such-app"));
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Could not open it."));
+    }
+
+    // Last: the app's services are gone, the process-wide translations are not.
+    void languageAfterTheContextIsGone()
+    {
+        I18n::instance().setLang(QStringLiteral("hi"));
+        m_context.reset();
+        I18n::instance().setLang(QStringLiteral("mr"));
+        QCOMPARE(I18n::instance().appLang(), QStringLiteral("mr"));
+        const Preferences stored(m_dir.filePath(QStringLiteral("p.json")));
+        QCOMPARE(stored.text(QStringLiteral("app_lang")).value_or(QString()), QStringLiteral("hi"));
+        I18n::instance().setLang(QStringLiteral("en"));
     }
 };
 

@@ -144,12 +144,12 @@ private slots:
 
     void shareWritesTheDataKeys()
     {
-        const int others =
+        const std::optional<int> others =
             m_link->shareTaviProfile({{QStringLiteral("mobile"), QString()},
                                       {QStringLiteral("dob"), QStringLiteral("1990-08-15")},
                                       {QStringLiteral("name"), QStringLiteral("Vira Budar")},
                                       {QStringLiteral("extra"), QStringLiteral("x")}});
-        QCOMPARE(others, 15);
+        QCOMPARE(others.value_or(-1), 15);
         QFile f(profilePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const auto doc = nlohmann::ordered_json::parse(f.readAll().toStdString());
@@ -165,10 +165,12 @@ private slots:
 
     void shareWithoutAFolder()
     {
+        // No profile file at all: nobody to share with. A file that cannot be written: a failure.
         TaviLink noPath(*m_prefs, *m_registry, QString());
-        QCOMPARE(noPath.shareTaviProfile({{QStringLiteral("name"), QStringLiteral("A")}}), 0);
+        QCOMPARE(noPath.shareTaviProfile({{QStringLiteral("name"), QStringLiteral("A")}}),
+                 std::optional<int>(0));
         TaviLink badPath(*m_prefs, *m_registry, QStringLiteral("/proc/none/TAVI/profile.json"));
-        QCOMPARE(badPath.shareTaviProfile({{QStringLiteral("name"), QStringLiteral("A")}}), 0);
+        QVERIFY(!badPath.shareTaviProfile({{QStringLiteral("name"), QStringLiteral("A")}}));
     }
 
     void profileOfTheStore()

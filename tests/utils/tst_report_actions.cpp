@@ -155,6 +155,20 @@ private slots:
             QStringLiteral("TAVI Numerology/numerology-Asha-1987-09-05.pdf"))));
     }
 
+    // The report arrived but could not be kept: that is what is said, not a failed connection.
+    void arrivedButNotSaved()
+    {
+        m_service->setRoute("POST", "/numerology/pdf", pdfRoute(200, "application/pdf"));
+        // A file stands where the report's folder belongs.
+        QFile blocking(m_downloads->filePath(QStringLiteral("TAVI Numerology")));
+        QVERIFY(blocking.open(QIODevice::WriteOnly));
+        blocking.close();
+        QSignalSpy spy(m_notifier.get(), &Notifier::message);
+        QVERIFY(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy).isEmpty());
+        QCOMPARE(messages(spy).last(), QStringLiteral("Could not save the PDF."));
+        QVERIFY(m_opened.isEmpty());
+    }
+
     void noServiceAtAll()
     {
         m_actions = std::make_unique<ReportActions>(*m_http, *m_notifier,
