@@ -1,6 +1,7 @@
 #include "hud_items.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -259,6 +260,8 @@ GlowSlices glowSlices(QSize size, const GlowStyle& style)
     const int ph = std::min(h, 2 * m + 1);
 
     // Items of one look share their patch; the look count is small, the bound only a guard.
+    // Each window renders on its own thread, so the shared patches are taken under a lock.
+    static QMutex lock;
     static QHash<QString, QImage> patches;
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6 %7")
                             .arg(pw)
@@ -268,13 +271,17 @@ GlowSlices glowSlices(QSize size, const GlowStyle& style)
                             .arg(rad)
                             .arg(style.soft)
                             .arg(e);
-    auto found = patches.constFind(key);
-    if (found == patches.cend()) {
-        if (patches.size() >= 64)
-            patches.clear();
-        found = patches.insert(key, renderGlow(pw, ph, e, rad, style));
+    GlowSlices out{{}, key, {}};
+    {
+        const QMutexLocker locked(&lock);
+        auto found = patches.constFind(key);
+        if (found == patches.cend()) {
+            if (patches.size() >= 64)
+                patches.clear();
+            found = patches.insert(key, renderGlow(pw, ph, e, rad, style));
+        }
+        out.patch = *found;
     }
-    GlowSlices out{*found, key, {}};
     // Along one axis: the pieces of the item and where each comes from in the patch.
     const auto spans = [m](int n, int pn) {
         QList<std::pair<QPoint, QPoint>> list; // (start, length) in the item, then in the patch

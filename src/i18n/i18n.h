@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTranslator>
 
@@ -53,7 +54,8 @@ public:
 
     explicit I18n(QObject* parent = nullptr);
 
-    /// Builds the catalog from the document text and restores the saved language.
+    /// Builds the catalog from the document text and restores the saved language. The language
+    /// is stored in prefs while they exist.
     void initI18n(Preferences* prefs, const QString& catalogText);
 
     QString appLang() const { return m_lang; }
@@ -71,6 +73,7 @@ signals:
 private:
     Catalog m_catalog;
     QString m_lang = QStringLiteral("en");
+    /// Not owned: the preferences may go before this process-wide instance does.
     Preferences* m_prefs = nullptr;
 };
 

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QTest>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 using namespace numerology;
 
@@ -56,6 +59,30 @@ private slots:
         const int e = int(glowExtent(style.soft, style.intensity));
         QVERIFY(qAlpha(full.pixel(size.width() / 2, e)) > 10);
         QCOMPARE(qAlpha(full.pixel(0, 0)), 0);
+    }
+
+    // Each window renders on a thread of its own, and all of them share the patches: several
+    // threads asking at once, for many more looks than are kept, each get a whole patch.
+    void patchesForManyRenderThreads()
+    {
+        std::atomic<int> broken = 0;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([t, &broken] {
+                for (int i = 0; i < 500; ++i) {
+                    // Small dim glows, so a patch is quick to make and the cache turns over often.
+                    const GlowStyle style{QColor::fromHsv((i * 8 + t) % 360, 200, 255, 100 + t),
+                                          0.2, 2, false};
+                    const GlowSlices slices = glowSlices(QSize(200, 120), style);
+                    if (slices.patch.isNull() || slices.pieces.size() != 9 ||
+                        slices.patch.width() != slices.patch.height())
+                        ++broken;
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        QCOMPARE(broken.load(), 0);
     }
 };
 

@@ -78,6 +78,24 @@ private slots:
         QCOMPARE(spy.count(), 2);
     }
 
+    // The process-wide translations outlive the preferences they were given: a language chosen
+    // after those are gone holds for the run and writes to nothing that no longer exists.
+    void preferencesGoneFirst()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("gone.json"));
+        auto prefs = std::make_unique<Preferences>(path);
+        I18n i18n;
+        i18n.initI18n(prefs.get(), catalog);
+        i18n.setLang(QStringLiteral("hi"));
+        QVERIFY(prefs->sync());
+        prefs.reset();
+        i18n.setLang(QStringLiteral("doi"));
+        QCOMPARE(i18n.appLang(), QStringLiteral("doi"));
+        QCOMPARE(i18n.t(QStringLiteral("Reading")), QStringLiteral("पढ़ाई"));
+        const Preferences again(path);
+        QCOMPARE(again.text(QStringLiteral("app_lang")).value_or(QString()), QStringLiteral("hi"));
+    }
+
     void savedLanguageAtStart_data()
     {
         QTest::addColumn<QString>("saved");
