@@ -85,7 +85,7 @@ Item {
                 size: 24
                 color: HudTheme.accent
             }
-            Text {
+            HudText {
                 objectName: "shellTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: 6
@@ -126,9 +126,11 @@ Item {
                         langMenu.open()
                     }
                 }
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Language")
-                ToolTip.delay: 500
+                HudToolTip {
+                    objectName: "languageTip"
+                    visible: langButton.hovered
+                    text: qsTr("Language")
+                }
                 contentItem: Row {
                     spacing: 4
 
@@ -137,7 +139,7 @@ Item {
                         size: 20
                         anchors.verticalCenter: parent.verticalCenter
                     }
-                    Text {
+                    HudText {
                         objectName: "languageShort"
                         anchors.verticalCenter: parent.verticalCenter
                         text: App.langShort
@@ -156,7 +158,7 @@ Item {
                     Repeater {
                         model: langButton.menuUsed ? App.languages : []
 
-                        MenuItem {
+                        HudMenuItem {
                             id: langItem
 
                             required property var modelData
@@ -172,7 +174,7 @@ Item {
                                     color: HudTheme.accent
                                     opacity: App.lang === langItem.modelData.code ? 1 : 0
                                 }
-                                Text {
+                                HudText {
                                     text: langItem.modelData.name
                                     color: HudTheme.text
                                     font.pixelSize: 14
@@ -200,12 +202,12 @@ Item {
 
                     y: overflowButton.height
 
-                    MenuItem {
+                    HudMenuItem {
                         objectName: "resetItem"
                         text: qsTr("Reset")
                         onTriggered: App.store.resetAll()
                     }
-                    MenuItem {
+                    HudMenuItem {
                         objectName: "aboutItem"
                         text: qsTr("About")
                         onTriggered: shell.showAbout()
@@ -374,7 +376,7 @@ Item {
                     size: 28
                     color: HudTheme.accent
                 }
-                Text {
+                HudText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Numerology")
                     color: HudTheme.text
@@ -382,14 +384,14 @@ Item {
                     font.bold: true
                 }
             }
-            Text {
+            HudText {
                 width: about.availableWidth
                 text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
                 color: HudTheme.text
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
             }
-            Button {
+            HudButton {
                 objectName: "closeAbout"
                 anchors.right: parent.right
                 flat: true

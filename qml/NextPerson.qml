@@ -11,7 +11,7 @@ TabBody {
         icon: "person_add"
         spacing: 14
 
-        Text {
+        HudText {
             width: parent.width
             text: qsTr("Enter the next person's name and date of birth to see their numbers.")
             color: HudTheme.text

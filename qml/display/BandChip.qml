@@ -13,7 +13,7 @@ Rectangle {
     radius: height / 2
     color: HudTheme.alpha(bandColor, 0.14)
 
-    Text {
+    HudText {
         id: label
 
         objectName: "bandText"

@@ -38,7 +38,7 @@ Item {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            HudText {
                 objectName: "checkItem"
                 width: parent.width
                 text: row.modelData
@@ -46,9 +46,8 @@ Item {
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
             }
-            Text {
+            HudText {
                 objectName: "checkTotal"
                 width: parent.width
                 text: row.result.counted
@@ -71,7 +70,7 @@ Item {
                         name: modelData.good ? "check_circle" : "cancel"
                         color: modelData.good ? HudTheme.good : HudTheme.mixed
                     }
-                    Text {
+                    HudText {
                         objectName: "checkNote"
                         text: qsTr(modelData.text).replace("{n}", row.alignment ? row.alignment.root : "")
                         color: HudTheme.text

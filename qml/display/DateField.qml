@@ -42,12 +42,12 @@ Rectangle {
         Column {
             Layout.fillWidth: true
 
-            Text {
+            HudText {
                 text: field.label
                 color: HudTheme.muted
                 font.pixelSize: 11
             }
-            Text {
+            HudText {
                 objectName: "dateText"
                 text: field.iso.length > 0 ? Engine.shownDate(field.iso) : field.placeholder
                 color: HudTheme.text

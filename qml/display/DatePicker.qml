@@ -5,7 +5,7 @@ import Numerology
 
 // A calendar dialog limited to [firstIso, lastIso]; the date can also be typed as dd/mm/yyyy.
 // Its own texts are the toolkit's and stay in English.
-Dialog {
+HudDialog {
     id: picker
 
     property string selectedIso
@@ -65,7 +65,6 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(360, (parent ? parent.width : 360) - 24)
     padding: 16
-    standardButtons: Dialog.Cancel | Dialog.Ok
     onAccepted: picked(pickIso)
 
     background: Rectangle {
@@ -73,23 +72,38 @@ Dialog {
         color: HudTheme.surface
         border.color: HudTheme.alpha(HudTheme.primary, 0.35)
     }
+    // The toolkit's own button texts, looked up as the toolkit does, on plain-text buttons.
+    footer: DialogButtonBox {
+        HudButton {
+            objectName: "pickerCancel"
+            flat: true
+            text: qsTranslate("QPlatformTheme", "Cancel")
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        HudButton {
+            objectName: "pickerOk"
+            flat: true
+            text: qsTranslate("QPlatformTheme", "OK")
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
 
     contentItem: ColumnLayout {
         spacing: 10
 
-        Text {
+        HudText {
             objectName: "pickedDate"
             text: picker.pickDay + " " + picker.monthNames[picker.pickMonth - 1] + " " + picker.pickYear
             color: HudTheme.text
             font.pixelSize: 22
             font.bold: true
         }
-        TextField {
+        HudTextField {
             id: typed
 
             objectName: "typedDate"
             Layout.fillWidth: true
-            placeholderText: "dd/mm/yyyy"
+            hint: "dd/mm/yyyy"
             inputMethodHints: Qt.ImhDate
             color: acceptableInput || text.length === 0 ? HudTheme.text : HudTheme.bad
             onTextEdited: picker.applyTyped()
@@ -143,7 +157,7 @@ Dialog {
             Repeater {
                 model: ["S", "M", "T", "W", "T", "F", "S"]
 
-                Text {
+                HudText {
                     required property string modelData
 
                     Layout.fillWidth: true
@@ -173,7 +187,7 @@ Dialog {
                     color: chosen ? HudTheme.primary : (dayMouse.containsMouse && allowed ? HudTheme.alpha(HudTheme.primary, 0.15) : "transparent")
                     visible: inMonth
 
-                    Text {
+                    HudText {
                         anchors.centerIn: parent
                         text: cell.day
                         color: cell.chosen ? HudTheme.textOnPrimary : (cell.allowed ? HudTheme.text : HudTheme.alpha(HudTheme.muted, 0.5))

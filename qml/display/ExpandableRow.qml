@@ -46,9 +46,8 @@ Column {
                     width: parent.width
                     spacing: 6
 
-                    Text {
+                    HudText {
                         text: row.title
-                        textFormat: Text.PlainText
                         color: HudTheme.text
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
@@ -58,11 +57,10 @@ Column {
                         active: row.titleExtra !== null
                     }
                 }
-                Text {
+                HudText {
                     width: parent.width
                     visible: text.length > 0
                     text: row.subtitle
-                    textFormat: Text.PlainText
                     color: HudTheme.muted
                     font.pixelSize: 12
                     wrapMode: Text.Wrap

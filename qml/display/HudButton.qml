@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Numerology
 
-// A filled or outlined button with an optional leading icon.
+// A filled, outlined or flat button with an optional leading icon; its label is plain text.
 Button {
     id: button
 
@@ -31,22 +31,22 @@ Button {
                 color: label.color
                 anchors.verticalCenter: parent.verticalCenter
             }
-            Text {
+            HudText {
                 id: label
 
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: button.font
                 color: !button.enabled ? HudTheme.muted
-                                       : (button.outlined ? HudTheme.primary : HudTheme.textOnPrimary)
+                                       : (button.outlined || button.flat ? HudTheme.primary : HudTheme.textOnPrimary)
             }
         }
     }
     background: Rectangle {
         implicitWidth: 120
         radius: HudTheme.radiusControl
-        color: button.outlined ? (button.down ? HudTheme.alpha(HudTheme.primary, 0.16)
-                                              : (button.hovered ? HudTheme.alpha(HudTheme.primary, 0.08) : "transparent"))
+        color: button.outlined || button.flat ? (button.down ? HudTheme.alpha(HudTheme.primary, 0.16)
+                                                             : (button.hovered ? HudTheme.alpha(HudTheme.primary, 0.08) : "transparent"))
                                : (button.enabled ? (button.down ? Qt.darker(HudTheme.primary, 1.15) : HudTheme.primary)
                                                  : HudTheme.raised)
         border.width: button.outlined ? 1 : 0

@@ -2,7 +2,7 @@ import QtQuick
 import Numerology
 
 // A Material icon by name.
-Text {
+HudText {
     property string name
     property real size: 20
 

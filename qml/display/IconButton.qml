@@ -17,8 +17,10 @@ ToolButton {
         size: 22
         color: button.iconColor
     }
-    ToolTip.visible: hovered && tip.length > 0
-    ToolTip.text: tip
-    ToolTip.delay: 500
     Accessible.name: tip
+
+    HudToolTip {
+        visible: button.hovered && button.tip.length > 0
+        text: button.tip
+    }
 }

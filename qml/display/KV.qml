@@ -11,7 +11,7 @@ RowLayout {
     width: parent ? parent.width : implicitWidth
     spacing: 8
 
-    Text {
+    HudText {
         Layout.preferredWidth: 130
         Layout.alignment: Qt.AlignTop
         text: parent.label
@@ -19,7 +19,7 @@ RowLayout {
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }
-    Text {
+    HudText {
         objectName: "kvValue"
         Layout.fillWidth: true
         text: parent.value
@@ -27,6 +27,5 @@ RowLayout {
         font.pixelSize: 14
         font.weight: parent.strong ? Font.Bold : Font.Medium
         wrapMode: Text.Wrap
-        textFormat: Text.PlainText
     }
 }

@@ -13,14 +13,14 @@ Column {
     property alias field: input
     property alias text: input.text
     property alias inputMethodHints: input.inputMethodHints
-    property alias placeholderText: input.placeholderText
+    property alias hint: input.hint
 
     signal edited(string text)
 
     width: parent ? parent.width : 300
     spacing: 4
 
-    Text {
+    HudText {
         visible: box.label.length > 0
         text: box.label
         color: HudTheme.muted
@@ -35,12 +35,12 @@ Column {
             name: box.iconName
             color: HudTheme.muted
         }
-        Text {
+        HudText {
             visible: box.mark.length > 0
             text: box.mark
             font.pixelSize: 18
         }
-        TextField {
+        HudTextField {
             id: input
 
             objectName: "input"

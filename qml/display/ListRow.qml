@@ -32,29 +32,26 @@ Item {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            HudText {
                 width: parent.width
                 text: row.title
-                textFormat: Text.PlainText
                 color: HudTheme.text
                 font.pixelSize: 14
                 font.weight: row.titleBold ? Font.DemiBold : Font.Normal
                 wrapMode: Text.Wrap
             }
-            Text {
+            HudText {
                 width: parent.width
                 visible: text.length > 0
                 text: row.subtitle
-                textFormat: Text.PlainText
                 color: HudTheme.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap
             }
-            Text {
+            HudText {
                 width: parent.width
                 visible: text.length > 0
                 text: row.subtitle2
-                textFormat: Text.PlainText
                 color: HudTheme.muted
                 font.pixelSize: 12
                 wrapMode: Text.Wrap

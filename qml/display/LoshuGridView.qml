@@ -37,7 +37,7 @@ Item {
                     border.width: cell.count > 0 ? 1.5 : 1
                     border.color: cell.count > 0 ? HudTheme.alpha(HudTheme.accent, 0.45) : HudTheme.line
 
-                    Text {
+                    HudText {
                         objectName: "cellText"
                         anchors.fill: parent
                         anchors.margins: 4

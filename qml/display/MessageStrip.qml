@@ -48,16 +48,15 @@ Rectangle {
         anchors.rightMargin: 8
         spacing: 8
 
-        Text {
+        HudText {
             objectName: "messageText"
             Layout.fillWidth: true
             text: strip.text
             color: HudTheme.stripText
             font.pixelSize: 14
             wrapMode: Text.Wrap
-            textFormat: Text.PlainText
         }
-        Button {
+        HudButton {
             objectName: "messageAction"
             visible: strip.actionText.length > 0
             flat: true

@@ -34,13 +34,14 @@ Item {
         size: 22
         color: item.tint
     }
-    Text {
+    HudText {
         objectName: "navLabel"
         anchors.top: indicator.bottom
         anchors.topMargin: 3
         anchors.horizontalCenter: parent.horizontalCenter
-        // The selected label may run wider than its slot rather than be cut.
-        width: item.selected ? Math.max(implicitWidth, parent.width - 4) : parent.width - 4
+        // The selected label may run wider than its slot rather than be cut; its natural width
+        // is measured apart, as the label's own would change with the width it is given.
+        width: item.selected ? Math.max(natural.advanceWidth, parent.width - 4) : parent.width - 4
         visible: item.labelVisible
         text: item.label
         color: item.tint
@@ -48,6 +49,14 @@ Item {
         font.weight: item.selected ? Font.ExtraBold : Font.Normal
         horizontalAlignment: Text.AlignHCenter
         elide: item.selected ? Text.ElideNone : Text.ElideRight
+
+        TextMetrics {
+            id: natural
+
+            text: item.label
+            font.pixelSize: item.labelSize
+            font.weight: item.selected ? Font.ExtraBold : Font.Normal
+        }
     }
     MouseArea {
         id: mouse

@@ -36,7 +36,7 @@ Item {
             color: badge.color
             borderWidth: badge.borderWidth
         }
-        Text {
+        HudText {
             objectName: "badgeNumber"
             anchors.centerIn: parent
             text: badge.number
@@ -49,7 +49,7 @@ Item {
             styleColor: HudTheme.alpha(badge.color, 0.35)
         }
     }
-    Text {
+    HudText {
         id: caption
 
         objectName: "badgeLabel"

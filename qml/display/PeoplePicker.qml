@@ -28,12 +28,12 @@ Popup {
     contentItem: ColumnLayout {
         spacing: 6
 
-        TextField {
+        HudTextField {
             id: filter
 
             objectName: "peopleFilter"
             Layout.fillWidth: true
-            placeholderText: qsTr("Search")
+            hint: qsTr("Search")
         }
         ListView {
             id: list
@@ -65,13 +65,12 @@ Popup {
                 contentItem: RowLayout {
                     spacing: 8
 
-                    Text {
+                    HudText {
                         Layout.fillWidth: true
                         text: row.name + " · " + row.dobText
                         color: HudTheme.text
                         font.pixelSize: 14
                         elide: Text.ElideRight
-                        textFormat: Text.PlainText
                     }
                     Icon {
                         objectName: "alignedMark"
@@ -81,8 +80,11 @@ Popup {
                         color: HudTheme.accent
 
                         HoverHandler { id: tuneHover }
-                        ToolTip.visible: tuneHover.hovered
-                        ToolTip.text: qsTr("Aligned numbers saved")
+                        HudToolTip {
+                            visible: tuneHover.hovered
+                            delay: 0
+                            text: qsTr("Aligned numbers saved")
+                        }
                     }
                 }
             }

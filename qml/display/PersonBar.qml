@@ -34,7 +34,7 @@ HudPanel {
             Layout.fillWidth: true
             spacing: 2
 
-            Text {
+            HudText {
                 objectName: "personName"
                 width: parent.width
                 text: bar.store.name.length > 0 ? bar.store.name : qsTr("Enter a name")
@@ -42,9 +42,8 @@ HudPanel {
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
-                textFormat: Text.PlainText
             }
-            Text {
+            HudText {
                 objectName: "personBorn"
                 width: parent.width
                 text: qsTr("Born") + " " + bar.store.dobText

@@ -48,7 +48,7 @@ Drawer {
         y: 24
         spacing: 16
 
-        Text {
+        HudText {
             text: qsTr("Person")
             color: HudTheme.text
             font.pixelSize: 22
@@ -58,12 +58,12 @@ Drawer {
             Layout.fillWidth: true
             spacing: 4
 
-            Text {
+            HudText {
                 text: qsTr("Full name")
                 color: HudTheme.muted
                 font.pixelSize: 12
             }
-            TextField {
+            HudTextField {
                 id: nameField
 
                 objectName: "personNameField"

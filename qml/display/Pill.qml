@@ -17,12 +17,11 @@ Rectangle {
     border.width: outlined ? 1 : 0
     border.color: HudTheme.alpha(tint, 0.5)
 
-    Text {
+    HudText {
         id: label
 
         anchors.centerIn: parent
         text: pill.text
-        textFormat: Text.PlainText
         color: pill.tint
         font.pixelSize: pill.fontSize
         font.weight: Font.Bold

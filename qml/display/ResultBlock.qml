@@ -32,7 +32,7 @@ RowLayout {
             spacing: 8
 
             BandChip { band: block.band }
-            Text {
+            HudText {
                 objectName: "resultDetail"
                 anchors.verticalCenter: parent.verticalCenter
                 text: block.detail
@@ -40,7 +40,7 @@ RowLayout {
                 font.pixelSize: 12
             }
         }
-        Text {
+        HudText {
             objectName: "resultVerdict"
             width: parent.width
             text: qsTr(block.verdict)
@@ -58,7 +58,7 @@ RowLayout {
                 size: 16
                 color: block.extraGood ? HudTheme.good : HudTheme.mixed
             }
-            Text {
+            HudText {
                 objectName: "resultExtra"
                 Layout.fillWidth: true
                 text: block.extra

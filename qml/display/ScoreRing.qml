@@ -17,7 +17,7 @@ Item {
         value: ring.score / 100
         stroke: 8
     }
-    Text {
+    HudText {
         objectName: "scoreText"
         anchors.centerIn: parent
         text: ring.score + "%"

@@ -54,11 +54,10 @@ HudPanel {
                 color: HudTheme.accent
                 visible: card.icon.length > 0
             }
-            Text {
+            HudText {
                 objectName: "sectionTitle"
                 Layout.fillWidth: true
                 text: card.title.toUpperCase()
-                textFormat: Text.PlainText
                 color: HudTheme.text
                 font.pixelSize: 14
                 font.bold: true

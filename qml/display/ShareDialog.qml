@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Numerology
 
 // The share sheet of the desktop: the reading's text with Copy, E-mail and Save as text.
-Dialog {
+HudDialog {
     id: dialog
 
     property string text
@@ -42,7 +42,7 @@ Dialog {
             color: HudTheme.input
             border.color: HudTheme.line
 
-            Text {
+            HudText {
                 id: shareText
 
                 objectName: "shareText"
@@ -53,7 +53,6 @@ Dialog {
                 color: HudTheme.text
                 font.pixelSize: 13
                 wrapMode: Text.Wrap
-                textFormat: Text.PlainText
             }
         }
         Flow {

@@ -28,7 +28,7 @@ SectionCard {
     icon: "change_history"
     spacing: 12
 
-    Text {
+    HudText {
         width: parent.width
         text: qsTr("The digits of your birth date added in neighbouring pairs, row by row, down to one apex.")
         color: HudTheme.muted
@@ -86,7 +86,7 @@ SectionCard {
                             color: triCell.apex ? HudTheme.accent
                                                 : (triCell.first ? HudTheme.alpha(HudTheme.accent, 0.28) : HudTheme.raised)
 
-                            Text {
+                            HudText {
                                 anchors.centerIn: parent
                                 text: triCell.modelData
                                 color: triCell.apex ? "white" : HudTheme.text
@@ -121,7 +121,7 @@ SectionCard {
                 color: HudTheme.accent
                 Layout.alignment: Qt.AlignTop
             }
-            Text {
+            HudText {
                 objectName: "noteText"
                 Layout.fillWidth: true
                 text: modelData
@@ -131,7 +131,7 @@ SectionCard {
             }
         }
     }
-    Text {
+    HudText {
         width: parent.width
         text: qsTr("Use it to confirm the core numbers and the Lo Shu grid, never as a stand-alone prediction.")
         color: HudTheme.muted

@@ -27,7 +27,7 @@ ToolButton {
             radius: 8
             color: HudTheme.bad
 
-            Text {
+            HudText {
                 anchors.centerIn: parent
                 text: Family.updateCount
                 color: "white"
@@ -36,11 +36,13 @@ ToolButton {
             }
         }
     }
-    ToolTip.visible: hovered
-    ToolTip.text: Family.updateCount >= 1 ? qsTranslate("rt", "TAVI apps") + " · " + qsTranslate("rt", "Update available")
-                                          : qsTranslate("rt", "TAVI apps")
-    ToolTip.delay: 500
     onClicked: openApps()
     // The start-up check runs once per run, just after the window's first frame.
     Component.onCompleted: Qt.callLater(Family.startupCheck)
+
+    HudToolTip {
+        visible: button.hovered
+        text: Family.updateCount >= 1 ? qsTranslate("rt", "TAVI apps") + " · " + qsTranslate("rt", "Update available")
+                                      : qsTranslate("rt", "TAVI apps")
+    }
 }

@@ -48,7 +48,7 @@ Popup {
                     iconName: "chevron_left"
                     onClicked: page.close()
                 }
-                Text {
+                HudText {
                     Layout.fillWidth: true
                     text: qsTranslate("rt", "TAVI apps")
                     color: HudTheme.text
@@ -91,7 +91,7 @@ Popup {
                     icon: "hub"
                     spacing: 10
 
-                    Text {
+                    HudText {
                         width: parent.width
                         text: qsTranslate("rt", "Shares these details with every TAVI app on this device, so you enter them once.")
                         color: HudTheme.muted
@@ -115,7 +115,7 @@ Popup {
                             }
                         }
                     }
-                    Text {
+                    HudText {
                         visible: Family.chips.length === 0
                         width: parent.width
                         text: qsTranslate("rt", "Nothing to share yet — fill in your details in this app first.")
@@ -162,20 +162,21 @@ Popup {
                         width: parent.width
                         spacing: 12
 
-                        Text {
+                        HudText {
+                            objectName: "thisAppEmoji"
                             text: Family.thisEmoji
                             font.pixelSize: 26
                         }
                         Column {
                             Layout.fillWidth: true
 
-                            Text {
+                            HudText {
                                 text: qsTranslate("rt", "This app")
                                 color: HudTheme.text
                                 font.pixelSize: 14
                                 font.bold: true
                             }
-                            Text {
+                            HudText {
                                 objectName: "updateState"
                                 text: Family.hasUpdate ? Family.released : qsTranslate("rt", "Up to date")
                                 color: HudTheme.muted
@@ -198,7 +199,7 @@ Popup {
                             }
                         }
                     }
-                    Text {
+                    HudText {
                         visible: !Family.checking && !Family.hasUpdate
                         width: parent.width
                         text: qsTranslate("rt", "All your TAVI apps are up to date.")
@@ -231,7 +232,8 @@ Popup {
                             width: parent.width - 28
                             spacing: 14
 
-                            Text {
+                            HudText {
+                                objectName: "appEmoji"
                                 text: appCard.modelData.emoji
                                 font.pixelSize: 30
                             }
@@ -239,21 +241,19 @@ Popup {
                                 Layout.fillWidth: true
                                 spacing: 2
 
-                                Text {
+                                HudText {
                                     width: parent.width
                                     text: appCard.modelData.name
                                     color: HudTheme.text
                                     font.pixelSize: 15
                                     font.bold: true
-                                    textFormat: Text.PlainText
                                 }
-                                Text {
+                                HudText {
                                     width: parent.width
                                     text: appCard.modelData.about
                                     color: HudTheme.muted
                                     font.pixelSize: 12
                                     wrapMode: Text.Wrap
-                                    textFormat: Text.PlainText
                                 }
                             }
                             Icon {
@@ -267,7 +267,7 @@ Popup {
         }
     }
 
-    Dialog {
+    HudDialog {
         id: progressDialog
 
         property real fraction: -1
@@ -276,14 +276,13 @@ Popup {
         modal: true
         closePolicy: Popup.NoAutoClose
         // The app's name comes from the registry: shown as plain text.
-        header: Text {
+        header: HudText {
             padding: 20
             bottomPadding: 0
             text: Family.updateTitle
             color: HudTheme.text
             font.pixelSize: 18
             font.bold: true
-            textFormat: Text.PlainText
         }
         anchors.centerIn: Overlay.overlay
         width: Math.max(280, Math.min(420, page.width - 32))
@@ -295,7 +294,7 @@ Popup {
         contentItem: Column {
             spacing: 10
 
-            Text {
+            HudText {
                 text: progressDialog.fraction >= 0
                       ? qsTranslate("rt", "Downloading…") + "  " + Math.round(progressDialog.fraction * 100) + "%"
                       : qsTranslate("rt", "Downloading…")

@@ -11,14 +11,16 @@ ToolButton {
     objectName: "helpButton"
     implicitWidth: 40
     implicitHeight: 40
-    contentItem: Text {
+    contentItem: HudText {
         text: "🛟"
         font.pixelSize: 20
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
-    ToolTip.visible: hovered
-    ToolTip.text: qsTranslate("rt", "Help & support")
-    ToolTip.delay: 500
     onClicked: openHelp()
+
+    HudToolTip {
+        visible: button.hovered
+        text: qsTranslate("rt", "Help & support")
+    }
 }

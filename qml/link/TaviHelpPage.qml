@@ -45,7 +45,7 @@ Popup {
                     iconName: "chevron_left"
                     onClicked: page.close()
                 }
-                Text {
+                HudText {
                     Layout.fillWidth: true
                     text: "🛟 " + qsTranslate("rt", "Help & support")
                     color: HudTheme.text
@@ -87,12 +87,12 @@ Popup {
                         width: parent.width
                         spacing: 8
 
-                        TextField {
+                        HudTextField {
                             id: question
 
                             objectName: "questionField"
                             Layout.fillWidth: true
-                            placeholderText: qsTranslate("rt", "Ask a question about this app")
+                            hint: qsTranslate("rt", "Ask a question about this app")
                             onAccepted: if (!Help.asking) Help.ask(text), text = ""
                         }
                         HudButton {
@@ -117,16 +117,15 @@ Popup {
                             width: parent.width
                             spacing: 4
 
-                            Text {
+                            HudText {
                                 width: parent.width
                                 text: "❓ " + chat.modelData.question
                                 color: HudTheme.text
                                 font.pixelSize: 14
                                 font.bold: true
                                 wrapMode: Text.Wrap
-                                textFormat: Text.PlainText
                             }
-                            Text {
+                            HudText {
                                 objectName: "answer"
                                 width: parent.width
                                 visible: chat.modelData.answer !== null
@@ -134,7 +133,6 @@ Popup {
                                 color: HudTheme.text
                                 font.pixelSize: 13
                                 wrapMode: Text.Wrap
-                                textFormat: Text.PlainText
                             }
                             Flow {
                                 width: parent.width
@@ -164,7 +162,7 @@ Popup {
                         }
                     }
                 }
-                Text {
+                HudText {
                     objectName: "offlineLine"
                     visible: Help.offline
                     width: parent.width
@@ -178,12 +176,12 @@ Popup {
                     spacing: 8
 
                     Icon { name: "search"; color: HudTheme.muted }
-                    TextField {
+                    HudTextField {
                         id: search
 
                         objectName: "helpSearch"
                         Layout.fillWidth: true
-                        placeholderText: qsTranslate("rt", "Search help")
+                        hint: qsTranslate("rt", "Search help")
                         onTextChanged: Help.query = text
                     }
                 }
@@ -213,16 +211,15 @@ Popup {
                             width: parent.width - 28
                             spacing: 6
 
-                            Text {
+                            HudText {
                                 width: parent.width
                                 text: (card.modelData.icon || "📘") + "  " + (card.modelData.title || "")
                                 color: HudTheme.text
                                 font.pixelSize: 15
                                 font.bold: true
                                 wrapMode: Text.Wrap
-                                textFormat: Text.PlainText
                             }
-                            Text {
+                            HudText {
                                 width: parent.width
                                 visible: text.length > 0
                                 text: card.modelData.summary || ""
@@ -231,7 +228,6 @@ Popup {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                textFormat: Text.PlainText
                             }
                             Column {
                                 objectName: "topicDetails"
@@ -239,14 +235,13 @@ Popup {
                                 width: parent.width
                                 spacing: 6
 
-                                Text {
+                                HudText {
                                     width: parent.width
                                     visible: text.length > 0
                                     text: card.modelData.purpose || ""
                                     color: HudTheme.text
                                     font.pixelSize: 13
                                     wrapMode: Text.Wrap
-                                    textFormat: Text.PlainText
                                 }
                                 Repeater {
                                     model: [
@@ -266,7 +261,7 @@ Popup {
                                         width: parent.width
                                         spacing: 3
 
-                                        Text {
+                                        HudText {
                                             text: list.modelData.title
                                             color: HudTheme.accent
                                             font.pixelSize: 13
@@ -275,7 +270,7 @@ Popup {
                                         Repeater {
                                             model: list.items
 
-                                            Text {
+                                            HudText {
                                                 required property int index
                                                 required property var modelData
 
@@ -284,7 +279,6 @@ Popup {
                                                 color: HudTheme.text
                                                 font.pixelSize: 13
                                                 wrapMode: Text.Wrap
-                                                textFormat: Text.PlainText
                                             }
                                         }
                                     }
@@ -314,7 +308,7 @@ Popup {
         }
     }
 
-    Dialog {
+    HudDialog {
         id: contactDialog
 
         objectName: "contactDialog"
@@ -335,41 +329,41 @@ Popup {
         contentItem: Column {
             spacing: 8
 
-            TextField {
+            HudTextField {
                 id: contactName
 
                 objectName: "contactName"
                 width: parent.width
-                placeholderText: qsTranslate("rt", "Your name")
+                hint: qsTranslate("rt", "Your name")
             }
-            TextField {
+            HudTextField {
                 id: contactWay
 
                 objectName: "contactWay"
                 width: parent.width
-                placeholderText: qsTranslate("rt", "Phone or email")
+                hint: qsTranslate("rt", "Phone or email")
             }
             ScrollView {
                 width: parent.width
                 height: Math.max(3, Math.min(6, contactMessage.lineCount)) * 22 + 24
 
-                TextArea {
+                HudTextArea {
                     id: contactMessage
 
                     objectName: "contactMessage"
-                    placeholderText: qsTranslate("rt", "Your message")
+                    hint: qsTranslate("rt", "Your message")
                     wrapMode: TextEdit.Wrap
                 }
             }
         }
         footer: DialogButtonBox {
-            Button {
+            HudButton {
                 objectName: "contactCancel"
                 flat: true
                 text: qsTranslate("rt", "Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            HudButton {
                 objectName: "contactSend"
                 flat: true
                 text: qsTranslate("rt", "Send")

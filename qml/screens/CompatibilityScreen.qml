@@ -61,7 +61,7 @@ TabBody {
                     spacing: 6
 
                     Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
+                    HudText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Pick saved person")
                         color: HudTheme.accent
@@ -90,7 +90,7 @@ TabBody {
         width: parent.width
         implicitHeight: 72
 
-        Text {
+        HudText {
             anchors.centerIn: parent
             width: parent.width - 32
             horizontalAlignment: Text.AlignHCenter
@@ -123,7 +123,7 @@ TabBody {
                     objectName: "bandChip"
                     band: screen.result ? screen.result.band : ""
                 }
-                Text {
+                HudText {
                     objectName: "bandNote"
                     width: parent.width
                     text: screen.result ? screen.bandNote(screen.result.band) : ""
@@ -149,7 +149,7 @@ TabBody {
                     width: parent.width
                     spacing: 8
 
-                    Text {
+                    HudText {
                         Layout.fillWidth: true
                         text: qsTr(factor.modelData.name)
                         color: HudTheme.text
@@ -157,12 +157,12 @@ TabBody {
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                     }
-                    Text {
+                    HudText {
                         text: factor.modelData.a + " · " + factor.modelData.b
                         color: HudTheme.muted
                         font.pixelSize: 12
                     }
-                    Text {
+                    HudText {
                         objectName: "factorPct"
                         text: factor.modelData.pct + "%"
                         color: HudTheme.text
@@ -178,7 +178,7 @@ TabBody {
                 }
             }
         }
-        Text {
+        HudText {
             objectName: "closingNote"
             visible: screen.result !== null && !screen.result.has_names
             width: parent.width

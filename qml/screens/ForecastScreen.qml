@@ -43,7 +43,7 @@ TabBody {
             }
             Item { Layout.fillWidth: true }
         }
-        Text {
+        HudText {
             objectName: "yearTheme"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -52,7 +52,7 @@ TabBody {
             font.pixelSize: 14
             wrapMode: Text.Wrap
         }
-        Text {
+        HudText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("This month") + ": " + qsTr(screen.forecast.cur_month_note)
@@ -76,7 +76,7 @@ TabBody {
                     implicitHeight: 32
                     onClicked: screen.store.setForecastYear(screen.store.forecastYear - 1)
                 }
-                Text {
+                HudText {
                     objectName: "forecastYear"
                     anchors.verticalCenter: parent.verticalCenter
                     text: screen.store.forecastYear
@@ -141,7 +141,7 @@ TabBody {
                         radius: height / 2
                         color: HudTheme.alpha(HudTheme.accent, 0.12)
 
-                        Text {
+                        HudText {
                             id: ageText
 
                             objectName: "ageTag"
@@ -153,7 +153,7 @@ TabBody {
                         }
                     }
                     Item { Layout.fillWidth: true }
-                    Text {
+                    HudText {
                         text: qsTr("Pinnacle") + " " + stage.modelData.pinnacle + " · "
                               + qsTr("Challenge") + " " + stage.modelData.challenge
                         color: HudTheme.muted
@@ -165,7 +165,7 @@ TabBody {
                     spacing: 6
 
                     Icon { name: "trending_up"; size: 18; color: HudTheme.good; Layout.alignment: Qt.AlignTop }
-                    Text {
+                    HudText {
                         Layout.fillWidth: true
                         text: qsTr(stage.modelData.pinnacle_theme)
                         color: HudTheme.text
@@ -178,7 +178,7 @@ TabBody {
                     spacing: 6
 
                     Icon { name: "flag"; size: 18; color: HudTheme.mixed; Layout.alignment: Qt.AlignTop }
-                    Text {
+                    HudText {
                         Layout.fillWidth: true
                         text: qsTr(stage.modelData.challenge_theme)
                         color: HudTheme.muted

@@ -25,7 +25,7 @@ TabBody {
         color: hot ? HudTheme.accent : HudTheme.alpha(HudTheme.accent, 0.18)
         border.color: HudTheme.alpha(HudTheme.accent, 0.7)
 
-        Text {
+        HudText {
             anchors.centerIn: parent
             text: parent.n
             color: parent.hot ? "white" : HudTheme.text
@@ -39,7 +39,7 @@ TabBody {
         title: qsTr("Numbers & their ruling planets")
         icon: "wb_sunny"
 
-        Text {
+        HudText {
             width: parent.width
             text: qsTr("In Indian numerology (Ank-Jyotish) each number from 1 to 9 is ruled by a planet, which gives its day, colour, gem and mantra. Tap a number for more.")
             color: HudTheme.muted
@@ -85,7 +85,7 @@ TabBody {
                 KV { label: qsTr("Avoid"); value: planetRow.vedicRow.avoid }
             }
         }
-        Text {
+        HudText {
             width: parent.width
             text: qsTr("Western books give 4 to Uranus and 7 to Neptune; Indian practice uses Rahu and Ketu.")
             color: HudTheme.muted
@@ -113,7 +113,7 @@ TabBody {
                 spacing: 10
 
                 Circle { n: letterLine.n }
-                Text {
+                HudText {
                     Layout.preferredWidth: 90
                     text: qsTr(Engine.numberPlanet(letterLine.n))
                     color: HudTheme.text
@@ -137,7 +137,7 @@ TabBody {
                         }
                     }
                 }
-                Text {
+                HudText {
                     Layout.fillWidth: true
                     visible: letterLine.chars.length === 0
                     text: qsTr("No letter: 9 is held sacred")
@@ -154,7 +154,7 @@ TabBody {
         icon: "spellcheck"
         spacing: 12
 
-        Text {
+        HudText {
             objectName: "noNameText"
             visible: screen.planets.words.length === 0
             width: parent.width
@@ -192,14 +192,14 @@ TabBody {
                             Column {
                                 anchors.centerIn: parent
 
-                                Text {
+                                HudText {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.letter
                                     color: HudTheme.text
                                     font.pixelSize: 18
                                     font.weight: Font.ExtraBold
                                 }
-                                Text {
+                                HudText {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: modelData.n
                                     color: HudTheme.accent
@@ -210,7 +210,7 @@ TabBody {
                         }
                     }
                 }
-                Text {
+                HudText {
                     width: parent.width
                     text: word.modelData.word + " = " + word.modelData.total + " → " + word.modelData.root
                           + " (" + qsTr(Engine.numberPlanet(word.modelData.root)) + ")"
@@ -218,7 +218,6 @@ TabBody {
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
                 }
             }
         }
@@ -230,7 +229,7 @@ TabBody {
                    + (screen.planets.planet ? qsTr(screen.planets.planet) : "") + ")"
             strong: true
         }
-        Text {
+        HudText {
             visible: screen.planets.words.length > 0
             text: qsTr("Planets among the letters")
             color: HudTheme.muted
@@ -279,14 +278,14 @@ TabBody {
                         anchors.centerIn: parent
                         width: parent.width - 8
 
-                        Text {
+                        HudText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: modelData
                             color: HudTheme.text
                             font.pixelSize: 24
                             font.weight: Font.ExtraBold
                         }
-                        Text {
+                        HudText {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: qsTr(Engine.direction(modelData))
@@ -298,7 +297,7 @@ TabBody {
                 }
             }
         }
-        Text {
+        HudText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("Every row, column and diagonal adds up to 15. Leave out zeros; for a birth day of 10, 20 or 30 write the tens digit once more; add the Bhagyank once.")
@@ -321,7 +320,7 @@ TabBody {
             spacing: 10
 
             Icon { name: "school"; color: HudTheme.accent }
-            Text {
+            HudText {
                 Layout.fillWidth: true
                 text: qsTr("Learn all of this step by step, with worked examples and a certificate, in our Numerology course.")
                 color: HudTheme.text

@@ -39,7 +39,7 @@ TabBody {
                 tint: HudTheme.gold
             }
         }
-        Text {
+        HudText {
             objectName: "missingText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -117,7 +117,7 @@ TabBody {
                     }
                 }
 
-                Text {
+                HudText {
                     width: parent.width
                     text: qsTr(modelData.reading)
                     color: HudTheme.text

@@ -57,7 +57,7 @@ TabBody {
                 color: screen.luck.aligned ? HudTheme.good : HudTheme.mixed
                 Layout.alignment: Qt.AlignTop
             }
-            Text {
+            HudText {
                 objectName: "luckText"
                 Layout.fillWidth: true
                 text: screen.luck.aligned
@@ -80,7 +80,7 @@ TabBody {
 
             objectName: "mobileField"
             iconName: "dialpad"
-            placeholderText: qsTr("Enter mobile number")
+            hint: qsTr("Enter mobile number")
             inputMethodHints: Qt.ImhDialableCharactersOnly
             onEdited: text => screen.store.setMobile(text)
         }
@@ -107,7 +107,7 @@ TabBody {
 
             objectName: "businessField"
             iconName: "business"
-            placeholderText: qsTr("Enter business / brand name")
+            hint: qsTr("Enter business / brand name")
             onEdited: text => screen.store.setBusiness(text)
         }
         ResultBlock {

@@ -61,7 +61,7 @@ TabBody {
                                  : qsTr("No letters to count") + "  ·  0"
         icon: "menu_book"
 
-        Text {
+        HudText {
             objectName: "essence"
             width: parent.width
             text: screen.meaningRow ? qsTr(screen.meaningRow.essence)
@@ -88,7 +88,7 @@ TabBody {
         title: qsTr("Vedic associations")
         icon: "wb_sunny"
 
-        Text {
+        HudText {
             visible: screen.vedicRow === null
             width: parent.width
             text: qsTr("No planet rules 0: there is no Vedic row for it.")
@@ -148,7 +148,7 @@ TabBody {
                 name: "lightbulb"
                 color: HudTheme.accent
             }
-            Text {
+            HudText {
                 Layout.fillWidth: true
                 text: qsTr("Tap any number above to read what it means. Your Life Path is the master theme.")
                 color: HudTheme.text

@@ -75,7 +75,7 @@ TabBody {
         KV { label: qsTr("Bhagyank (Conductor)"); value: screen.lucky.bhagyank }
         KV { label: qsTr("Lucky colour"); value: qsTr(screen.lucky.color) }
         KV { label: qsTr("Ruling planet"); value: qsTr(screen.lucky.planet) }
-        Text {
+        HudText {
             width: parent.width
             text: qsTr("Prefer these numbers when you can choose an identifier — a phone, plate, house or account number.")
             color: HudTheme.muted
@@ -131,7 +131,7 @@ TabBody {
                         number: alignRow.result ? alignRow.result.root : 0
                         color: HudTheme.bandColor(alignRow.result ? alignRow.result.band : "")
                     }
-                    Text {
+                    HudText {
                         objectName: "alignText"
                         Layout.fillWidth: true
                         text: alignRow.result && alignRow.result.aligned
@@ -155,7 +155,7 @@ TabBody {
             text: qsTr("Save person & start next")
             onClicked: screen.saveAndNext()
         }
-        Text {
+        HudText {
             width: parent.width
             text: qsTr("Saves the name, date of birth and these numbers to your saved people, then clears everything for the next person.")
             color: HudTheme.muted
@@ -177,7 +177,7 @@ TabBody {
                 color: screen.correction.aligned ? HudTheme.good : HudTheme.mixed
                 Layout.alignment: Qt.AlignTop
             }
-            Text {
+            HudText {
                 objectName: "tipText"
                 Layout.fillWidth: true
                 text: qsTr(screen.correction.tip)
@@ -207,7 +207,7 @@ TabBody {
                 leading: Component { Icon { name: "warning"; color: HudTheme.bad } }
             }
         }
-        Text {
+        HudText {
             visible: screen.karmicResult.lessons.length > 0
             text: qsTr("Karmic lessons (missing name numbers)")
             color: HudTheme.text
@@ -255,7 +255,7 @@ TabBody {
                 KV { label: qsTr("Metal"); value: remedy.modelData.metal }
                 KV { label: qsTr("Deity"); value: qsTr(remedy.modelData.deity) }
                 KV { label: qsTr("Mantra"); value: remedy.modelData.mantra }
-                Text {
+                HudText {
                     width: parent.width
                     text: qsTr("Write this number a few times daily, keep an object of the lucky colour in that direction, and chant the mantra.")
                     color: HudTheme.muted
@@ -265,7 +265,7 @@ TabBody {
             }
         }
     }
-    Text {
+    HudText {
         width: parent.width
         topPadding: 8
         text: qsTr("Numerology is for guidance and self-reflection, not a substitute for professional advice. Confirm before changing any legal name or record.")

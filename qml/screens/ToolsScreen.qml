@@ -35,7 +35,7 @@ TabBody {
     objectName: "toolsScreen"
     showPersonBar: false
 
-    Text {
+    HudText {
         width: parent.width
         bottomPadding: -2
         text: qsTr("Each check works on its own: fill in only what it asks for.")
@@ -49,7 +49,7 @@ TabBody {
         icon: "checklist"
         spacing: 10
 
-        Text {
+        HudText {
             width: parent.width
             text: qsTr("Type any names, words, letters or numbers (one per line) and see if they suit this person.")
             color: HudTheme.muted
@@ -71,7 +71,7 @@ TabBody {
                     spacing: 6
 
                     Icon { name: "person"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
+                    HudText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Use the current person")
                         color: HudTheme.accent
@@ -86,13 +86,16 @@ TabBody {
                 objectName: "toolsSavedPeople"
                 visible: screen.store.peopleCount > 0
                 onClicked: savedMenu.open()
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Saved people")
+                HudToolTip {
+                    visible: savedButton.hovered
+                    delay: 0
+                    text: qsTr("Saved people")
+                }
                 contentItem: Row {
                     spacing: 6
 
                     Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
-                    Text {
+                    HudText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Saved people")
                         color: HudTheme.accent
@@ -132,7 +135,7 @@ TabBody {
             width: parent.width
             spacing: 4
 
-            Text {
+            HudText {
                 text: qsTr("Words, letters or numbers to check")
                 color: HudTheme.muted
                 font.pixelSize: 12
@@ -141,17 +144,17 @@ TabBody {
                 width: parent.width
                 height: Math.max(2, Math.min(6, checkItems.lineCount)) * 22 + 24
 
-                TextArea {
+                HudTextArea {
                     id: checkItems
 
                     objectName: "checkItemsField"
                     wrapMode: TextEdit.NoWrap
-                    placeholderText: "Shree Ganesh Traders\n9876543210\nHR26 AB 1234"
+                    hint: "Shree Ganesh Traders\n9876543210\nHR26 AB 1234"
                     selectByMouse: true
                 }
             }
         }
-        Text {
+        HudText {
             objectName: "checkPrompt"
             visible: !screen.showResults
             width: parent.width
@@ -211,7 +214,7 @@ TabBody {
             width: parent.width
             implicitHeight: clearButton.implicitHeight
 
-            Button {
+            HudButton {
                 id: clearButton
 
                 objectName: "clearCheck"

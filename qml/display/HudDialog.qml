@@ -1,0 +1,19 @@
+import QtQuick
+import QtQuick.Controls
+import Numerology
+
+// A dialog whose title is plain (the toolkit's own header shows it in the automatic format).
+Dialog {
+    id: dialog
+
+    header: HudText {
+        visible: dialog.title.length > 0
+        text: dialog.title
+        padding: 24
+        bottomPadding: 0
+        elide: Text.ElideRight
+        color: HudTheme.text
+        font.bold: true
+        font.pixelSize: 16
+    }
+}

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Controls
+import Numerology
+
+// A menu entry whose text is plain (the toolkit's own draws its text in the automatic format).
+MenuItem {
+    id: item
+
+    contentItem: HudText {
+        text: item.text
+        font: item.font
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+        color: item.enabled ? HudTheme.text : HudTheme.muted
+    }
+}
