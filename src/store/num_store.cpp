@@ -3,6 +3,8 @@
 #include "date_time_text.h"
 #include "preferences.h"
 
+#include <QTimer>
+
 #include <nlohmann/json.hpp>
 
 namespace numerology {
@@ -88,6 +90,38 @@ Json profileJson(const NumProfile& p)
     return out;
 }
 
+/// One saved entry and the same entry read back: same name, date and save time.
+bool sameEntry(const NumProfile& a, const NumProfile& b)
+{
+    return a.name.toLower() == b.name.toLower() && a.dob == b.dob && a.savedAt == b.savedAt;
+}
+
+bool samePerson(const NumProfile& a, const NumProfile& b)
+{
+    return sameEntry(a, b) && a.name == b.name && a.ids == b.ids;
+}
+
+/// The later save of one person wins; an entry never saved from the clock loses.
+bool savedLater(const NumProfile& a, const NumProfile& b)
+{
+    return a.savedAt && (!b.savedAt || *a.savedAt > *b.savedAt);
+}
+
+/// The saved people of a stored document, up to the first faulty one.
+QList<NumProfile> peopleOf(const Json& doc)
+{
+    QList<NumProfile> people;
+    const auto list = doc.find("people");
+    if (list == doc.end() || !list->is_array())
+        return people;
+    try {
+        for (const Json& p : *list)
+            people.append(readProfile(p));
+    } catch (const FaultyMember&) {
+    }
+    return people;
+}
+
 } // namespace
 
 QString isoDate(const QDate& date)
@@ -171,6 +205,21 @@ NumStore::NumStore(Preferences* prefs, QObject* parent)
     : QObject(parent), m_prefs(prefs), m_forecastYear(QDate::currentDate().year())
 {}
 
+NumStore::~NumStore()
+{
+    if (!m_loaded)
+        return;
+    // A write still waiting must merge with whatever is on disk while this store can do it.
+    if (m_prefs->hasPendingWrite())
+        m_prefs->sync();
+    m_prefs->setMerger(QLatin1String(stateKey), {});
+}
+
+bool NumStore::readOnly() const
+{
+    return m_prefs->readOnly();
+}
+
 QString NumStore::id(const QString& key) const
 {
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
@@ -232,7 +281,41 @@ void NumStore::init()
         fromJson(text->toUtf8());
     peopleChanged();
     m_loaded = true;
+    // Only a loaded store may speak for the document; before that its people are not known.
+    m_prefs->setMerger(QLatin1String(stateKey),
+                       [this](const std::optional<QString>& onDisk) { return mergeWith(onDisk); });
     emit changed();
+}
+
+QString NumStore::mergeWith(const std::optional<QString>& onDisk)
+{
+    const Json doc = onDisk ? Json::parse(onDisk->toStdString(), nullptr, false) : Json();
+    if (doc.is_object()) {
+        QList<NumProfile> merged = peopleOf(doc);
+        merged.removeIf([this](const NumProfile& theirs) {
+            return std::any_of(m_removed.begin(), m_removed.end(),
+                               [&](const NumProfile& gone) { return sameEntry(gone, theirs); });
+        });
+        for (const NumProfile& own : m_people) {
+            const QString key = own.name.toLower();
+            const auto it = std::find_if(merged.begin(), merged.end(), [&](const NumProfile& q) {
+                return q.name.toLower() == key;
+            });
+            if (it == merged.end())
+                merged.append(own);
+            else if (savedLater(own, *it))
+                *it = own;
+        }
+        const bool same = merged.size() == m_people.size() &&
+                          std::equal(merged.begin(), merged.end(), m_people.begin(), samePerson);
+        if (!same) {
+            m_people = merged;
+            peopleChanged();
+            // Listeners may change the store again; they hear of it once this write is done.
+            QTimer::singleShot(0, this, [this] { emit changed(); });
+        }
+    }
+    return QString::fromUtf8(toJson());
 }
 
 void NumStore::fromJson(const QByteArray& document)
@@ -402,6 +485,7 @@ void NumStore::resetAll()
 {
     m_name = defaultName();
     m_dob = defaultDob();
+    m_removed += m_people;
     m_people.clear();
     peopleChanged();
     m_nameB.clear();

@@ -97,6 +97,8 @@ class NumStore : public QObject
     Q_PROPERTY(QVariantMap ids READ idsMap NOTIFY changed)
     Q_PROPERTY(int peopleCount READ peopleCount NOTIFY changed)
     Q_PROPERTY(NumPeopleModel* peopleModel READ peopleModel CONSTANT)
+    /// True when another copy of the app holds the stored data: changes here are never written.
+    Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
 
 public:
     static constexpr const char* stateKey = "numerology_state_v1";
@@ -104,8 +106,10 @@ public:
     static QDate defaultDob() { return QDate(1990, 8, 15); }
 
     explicit NumStore(Preferences* prefs, QObject* parent = nullptr);
+    ~NumStore() override;
 
     bool loaded() const { return m_loaded; }
+    bool readOnly() const;
     int revision() const { return m_revision; }
     QString name() const { return m_name; }
     QDate dob() const { return m_dob; }
@@ -158,6 +162,8 @@ signals:
 
 private:
     void fromJson(const QByteArray& document);
+    /// The document to write when another writer replaced it: its saved people and ours.
+    QString mergeWith(const std::optional<QString>& onDisk);
     void peopleChanged();
     void save();
     void commit();
@@ -168,6 +174,8 @@ private:
     QString m_name = defaultName();
     QDate m_dob = defaultDob();
     QList<NumProfile> m_people;
+    /// People this store removed; another writer's copy of them is not taken back in.
+    QList<NumProfile> m_removed;
     QString m_nameB;
     QDate m_dobB;
     QString m_mobileInput;

@@ -1,11 +1,17 @@
+#include "date_time_text.h"
 #include "num_store.h"
 #include "preferences.h"
 
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace numerology;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -358,6 +364,91 @@ private slots:
         f.store->setMobile(QStringLiteral("x"));
         QVERIFY(!f.stored().contains(QStringLiteral("pet")));
         QVERIFY(f.stored().contains(QStringLiteral(R"("bank":"1")")));
+    }
+
+    // Another writer (an older copy of the app, a hand edit) replaced the stored document after
+    // this store wrote Alpha; this store then saves Beta, or resets.
+    void documentChangedBehindItsBack_data()
+    {
+        QTest::addColumn<QString>("theirPeople");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QStringList>("expected");
+        const QString alpha =
+            QStringLiteral(R"({"name":"Alpha One","dob":"1980-01-01T00:00:00.000","ids":{},)"
+                           R"("saved_at":"%1"})");
+        const QString gamma =
+            QStringLiteral(R"({"name":"Gamma Three","dob":"1970-03-03T00:00:00.000","ids":{},)"
+                           R"("saved_at":"2020-01-01T10:00:00.000"})");
+        QTest::newRow("they added a person")
+            << alpha + u',' + gamma << false
+            << QStringList{u"Alpha One 1980"_s, u"Gamma Three 1970"_s, u"Beta Two 1990"_s};
+        QTest::newRow("they wrote a copy that never had ours")
+            << gamma << false
+            << QStringList{u"Gamma Three 1970"_s, u"Alpha One 1980"_s, u"Beta Two 1990"_s};
+        QTest::newRow("they saved our person again, later")
+            << QStringLiteral(R"({"name":"ALPHA ONE","dob":"2001-01-01T00:00:00.000","ids":{},)"
+                              R"("saved_at":"2999-01-01T00:00:00.000"})")
+            << false << QStringList{u"ALPHA ONE 2001"_s, u"Beta Two 1990"_s};
+        QTest::newRow("their copy of our person is older")
+            << QStringLiteral(R"({"name":"Alpha One","dob":"1999-01-01T00:00:00.000","ids":{},)"
+                              R"("saved_at":"2000-01-01T00:00:00.000"})")
+            << false << QStringList{u"Alpha One 1980"_s, u"Beta Two 1990"_s};
+        QTest::newRow("a damaged document gives way to ours")
+            << QStringLiteral("(damaged)") << false
+            << QStringList{u"Alpha One 1980"_s, u"Beta Two 1990"_s};
+        QTest::newRow("our reset removes what we saw, not what we never saw")
+            << alpha + u',' + gamma << true << QStringList{u"Gamma Three 1970"_s};
+    }
+    void documentChangedBehindItsBack()
+    {
+        QFETCH(QString, theirPeople);
+        QFETCH(bool, reset);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        f.store->setActive(QStringLiteral("Alpha One"), QDate(1980, 1, 1));
+        f.store->savePerson();
+        QVERIFY(f.prefs->sync());
+        const QString savedAt = writeDateTime(*f.store->people().first().savedAt);
+
+        const QString theirDoc =
+            theirPeople == u"(damaged)"_s
+                ? QStringLiteral("{]")
+                : QStringLiteral(R"({"name":"Other Window","dob":"1991-01-01T00:00:00.000",)"
+                                 R"("people":[%1],"nameB":"","dobB":null,"mobileInput":"",)"
+                                 R"("businessInput":"","forecastYear":2026,"ids":{}})")
+                      .arg(QString(theirPeople).replace(u"%1"_s, savedAt));
+        nlohmann::json file = {{NumStore::stateKey, theirDoc.toStdString()}, {"app_lang", "ta"}};
+        QSaveFile out(f.prefs->filePath());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(file.dump()));
+        QVERIFY(out.commit());
+
+        QSignalSpy changed(f.store.get(), &NumStore::changed);
+        if (reset) {
+            f.store->resetAll();
+        } else {
+            f.store->setActive(QStringLiteral("Beta Two"), QDate(1990, 1, 1));
+            f.store->savePerson();
+            QVERIFY(f.prefs->sync());
+        }
+        const auto names = [](const QList<NumProfile>& people) {
+            QStringList out;
+            for (const NumProfile& p : people)
+                out << QStringLiteral("%1 %2").arg(p.name).arg(p.dob.year());
+            return out;
+        };
+        QCOMPARE(names(f.store->people()), expected);
+        QCOMPARE(f.store->peopleModel()->rowCount(), expected.size());
+        // what is on disk is what it holds, its own current person included
+        QFile written(f.prefs->filePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto onDisk = nlohmann::json::parse(written.readAll().toStdString());
+        QCOMPARE(QString::fromStdString(onDisk[NumStore::stateKey].get<std::string>()),
+                 QString::fromUtf8(f.store->toJson()));
+        // their untouched preference stays theirs
+        QCOMPARE(onDisk["app_lang"].get<std::string>(), std::string("ta"));
+        QCOMPARE(f.store->name(), reset ? NumStore::defaultName() : QStringLiteral("Beta Two"));
+        QTRY_VERIFY(changed.count() >= 1);
     }
 };
 
