@@ -267,7 +267,7 @@ QByteArray NumStore::toJson() const
     return QByteArray::fromStdString(text);
 }
 
-void NumStore::peopleChanged()
+void NumStore::refreshPeople()
 {
     m_peopleJson.clear();
     m_peopleModel.reset(m_people);
@@ -279,12 +279,12 @@ void NumStore::init()
         return;
     if (const std::optional<QString> text = m_prefs->text(QLatin1String(stateKey)))
         fromJson(text->toUtf8());
-    peopleChanged();
+    refreshPeople();
     m_loaded = true;
     // Only a loaded store may speak for the document; before that its people are not known.
     m_prefs->setMerger(QLatin1String(stateKey),
                        [this](const std::optional<QString>& onDisk) { return mergeWith(onDisk); });
-    emit changed();
+    announce(Everything);
 }
 
 QString NumStore::mergeWith(const std::optional<QString>& onDisk)
@@ -310,9 +310,9 @@ QString NumStore::mergeWith(const std::optional<QString>& onDisk)
                           std::equal(merged.begin(), merged.end(), m_people.begin(), samePerson);
         if (!same) {
             m_people = merged;
-            peopleChanged();
+            refreshPeople();
             // Listeners may change the store again; they hear of it once this write is done.
-            QTimer::singleShot(0, this, [this] { emit changed(); });
+            QTimer::singleShot(0, this, [this] { announce(People); });
         }
     }
     return QString::fromUtf8(toJson());
@@ -364,10 +364,29 @@ void NumStore::save()
     m_prefs->setText(QLatin1String(stateKey), QString::fromUtf8(toJson()));
 }
 
-void NumStore::commit()
+void NumStore::announce(unsigned groups)
+{
+    if (groups & Loaded)
+        emit loadedChanged();
+    if (groups & Person)
+        emit personChanged();
+    if (groups & People)
+        emit peopleChanged();
+    if (groups & SecondPerson)
+        emit secondPersonChanged();
+    if (groups & Inputs)
+        emit inputsChanged();
+    if (groups & Ids)
+        emit idsChanged();
+    if (groups & Revision)
+        emit revisionChanged();
+    emit changed();
+}
+
+void NumStore::commit(unsigned groups)
 {
     save();
-    emit changed();
+    announce(groups);
 }
 
 void NumStore::setActive(const QString& name, QDate dob)
@@ -378,7 +397,7 @@ void NumStore::setActive(const QString& name, QDate dob)
         return;
     m_name = trimmed;
     m_dob = date;
-    commit();
+    commit(Person);
 }
 
 void NumStore::savePerson()
@@ -398,8 +417,8 @@ void NumStore::savePerson()
         *it = p;
     else
         m_people.append(p);
-    peopleChanged();
-    commit();
+    refreshPeople();
+    commit(People);
 }
 
 void NumStore::loadPerson(const NumProfile& profile)
@@ -409,7 +428,7 @@ void NumStore::loadPerson(const NumProfile& profile)
     for (std::size_t i = 0; i < m_ids.size(); ++i)
         m_ids[i] = profile.id(idKeys()[i]);
     ++m_revision;
-    commit();
+    commit(Person | Ids | Revision);
 }
 
 void NumStore::loadPersonAt(int index)
@@ -429,7 +448,7 @@ bool NumStore::saveAndNext()
     m_nameB.clear();
     m_dobB = QDate();
     ++m_revision;
-    commit();
+    commit(Person | Ids | SecondPerson | Revision);
     return true;
 }
 
@@ -440,7 +459,7 @@ void NumStore::setId(const QString& key, const QString& value)
             if (m_ids[i] == value)
                 return;
             m_ids[i] = value;
-            commit();
+            commit(Ids);
             return;
         }
     }
@@ -451,7 +470,7 @@ void NumStore::setMobile(const QString& text)
     if (text == m_mobileInput)
         return;
     m_mobileInput = text;
-    commit();
+    commit(Inputs);
 }
 
 void NumStore::setBusiness(const QString& text)
@@ -459,7 +478,7 @@ void NumStore::setBusiness(const QString& text)
     if (text == m_businessInput)
         return;
     m_businessInput = text;
-    commit();
+    commit(Inputs);
 }
 
 void NumStore::setCompat(const QString& name, QDate dob)
@@ -470,7 +489,7 @@ void NumStore::setCompat(const QString& name, QDate dob)
         return;
     m_nameB = trimmed;
     m_dobB = date;
-    commit();
+    commit(SecondPerson);
 }
 
 void NumStore::setForecastYear(int year)
@@ -478,7 +497,7 @@ void NumStore::setForecastYear(int year)
     if (year == m_forecastYear)
         return;
     m_forecastYear = year;
-    commit();
+    commit(Inputs);
 }
 
 void NumStore::resetAll()
@@ -487,7 +506,7 @@ void NumStore::resetAll()
     m_dob = defaultDob();
     m_removed += m_people;
     m_people.clear();
-    peopleChanged();
+    refreshPeople();
     m_nameB.clear();
     m_dobB = QDate();
     m_mobileInput.clear();
@@ -497,7 +516,7 @@ void NumStore::resetAll()
     ++m_revision;
     save();
     m_prefs->sync();
-    emit changed();
+    announce(Everything & ~Loaded);
 }
 
 } // namespace numerology

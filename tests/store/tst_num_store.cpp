@@ -2,6 +2,8 @@
 #include "num_store.h"
 #include "preferences.h"
 
+#include <map>
+
 #include <nlohmann/json.hpp>
 
 #include <QFile>
@@ -449,6 +451,89 @@ private slots:
         QCOMPARE(onDisk["app_lang"].get<std::string>(), std::string("ta"));
         QCOMPARE(f.store->name(), reset ? NumStore::defaultName() : QStringLiteral("Beta Two"));
         QTRY_VERIFY(changed.count() >= 1);
+    }
+
+    // Each change announces only the groups of properties it touched, so typing in one field
+    // re-evaluates no binding on another group.
+    void changesAnnounceOnlyTheirGroups_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<int>("notifications");
+        QTest::newRow("typing an identifier") << u"setId"_s << QStringList{u"ids"_s} << 1;
+        QTest::newRow("typing a mobile number") << u"setMobile"_s << QStringList{u"inputs"_s} << 1;
+        QTest::newRow("typing a business name")
+            << u"setBusiness"_s << QStringList{u"inputs"_s} << 1;
+        QTest::newRow("another forecast year")
+            << u"setForecastYear"_s << QStringList{u"inputs"_s} << 1;
+        QTest::newRow("another person") << u"setActive"_s << QStringList{u"person"_s} << 1;
+        QTest::newRow("a second person") << u"setCompat"_s << QStringList{u"second"_s} << 1;
+        QTest::newRow("saving to the list") << u"savePerson"_s << QStringList{u"people"_s} << 1;
+        QTest::newRow("loading a saved person")
+            << u"loadPersonAt"_s << QStringList{u"person"_s, u"ids"_s, u"revision"_s} << 1;
+        QTest::newRow("save and next")
+            << u"saveAndNext"_s
+            << QStringList{u"person"_s, u"people"_s, u"second"_s, u"ids"_s, u"revision"_s} << 2;
+        QTest::newRow("reset") << u"resetAll"_s
+                               << QStringList{u"person"_s, u"people"_s, u"second"_s,
+                                              u"inputs"_s, u"ids"_s,    u"revision"_s}
+                               << 1;
+    }
+    void changesAnnounceOnlyTheirGroups()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, groups);
+        QFETCH(int, notifications);
+        Fixture f;
+        f.store->setActive(u"Asha Rani"_s, QDate(1987, 9, 5));
+        f.store->setCompat(u"Zoe"_s, QDate(1987, 11, 29));
+        f.store->setId(u"bank"_s, u"12"_s);
+        f.store->savePerson();
+        f.store->setActive(u"Ravi Kumar"_s, QDate(1980, 1, 2));
+        const std::map<QString, std::unique_ptr<QSignalSpy>> spies = [&] {
+            std::map<QString, std::unique_ptr<QSignalSpy>> out;
+            NumStore* s = f.store.get();
+            out[u"loaded"_s] = std::make_unique<QSignalSpy>(s, &NumStore::loadedChanged);
+            out[u"person"_s] = std::make_unique<QSignalSpy>(s, &NumStore::personChanged);
+            out[u"people"_s] = std::make_unique<QSignalSpy>(s, &NumStore::peopleChanged);
+            out[u"second"_s] = std::make_unique<QSignalSpy>(s, &NumStore::secondPersonChanged);
+            out[u"inputs"_s] = std::make_unique<QSignalSpy>(s, &NumStore::inputsChanged);
+            out[u"ids"_s] = std::make_unique<QSignalSpy>(s, &NumStore::idsChanged);
+            out[u"revision"_s] = std::make_unique<QSignalSpy>(s, &NumStore::revisionChanged);
+            return out;
+        }();
+        QSignalSpy changed(f.store.get(), &NumStore::changed);
+        if (operation == u"setId")
+            f.store->setId(u"bank"_s, u"123"_s);
+        else if (operation == u"setMobile")
+            f.store->setMobile(u"98"_s);
+        else if (operation == u"setBusiness")
+            f.store->setBusiness(u"Sunrise"_s);
+        else if (operation == u"setForecastYear")
+            f.store->setForecastYear(2031);
+        else if (operation == u"setActive")
+            f.store->setActive(u"Meera"_s, QDate(1990, 3, 4));
+        else if (operation == u"setCompat")
+            f.store->setCompat(u"Zara"_s, QDate(1991, 1, 1));
+        else if (operation == u"savePerson")
+            f.store->savePerson();
+        else if (operation == u"loadPersonAt")
+            f.store->loadPersonAt(0);
+        else if (operation == u"saveAndNext")
+            QVERIFY(f.store->saveAndNext());
+        else if (operation == u"resetAll")
+            f.store->resetAll();
+        else
+            QFAIL("unknown operation");
+        QStringList announced;
+        for (const auto& [group, spy] : spies) {
+            if (!spy->isEmpty())
+                announced << group;
+        }
+        groups.sort();
+        QCOMPARE(announced, groups);
+        // saving and starting the next person is a save, then a change of its own
+        QCOMPARE(changed.count(), notifications);
     }
 };
 
