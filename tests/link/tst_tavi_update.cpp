@@ -1067,6 +1067,61 @@ private slots:
             QCOMPARE(after, before); // not even a file in the refused folder
     }
 
+    // The signing tool's key and entry are what the app takes: the offer and the statement.
+    void signingTool()
+    {
+        QTemporaryDir dir;
+        const QString key = dir.filePath(QStringLiteral("update.key"));
+        const auto run = [](const QStringList& args) {
+            QProcess tool;
+            tool.start(QStringLiteral(SIGN_UPDATE_PATH), args);
+            const bool ended = tool.waitForFinished(10000);
+            return std::pair(ended && tool.exitStatus() == QProcess::NormalExit ? tool.exitCode()
+                                                                                : -1,
+                             tool.readAllStandardOutput().trimmed());
+        };
+        const auto [made, publicKey] = run({QStringLiteral("keygen"), key});
+        QCOMPARE(made, 0);
+        QVERIFY(update_signing::usablePublicKey(publicKey.toStdString()));
+        QCOMPARE(QFile::permissions(key) &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        const QByteArray secret = readFile(key);
+        QVERIFY(run({QStringLiteral("keygen"), key}).first != 0); // never over an existing key
+        QCOMPARE(readFile(key), secret);
+        QCOMPARE(run({QStringLiteral("public-key"), key}).second, publicKey);
+
+        const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}});
+        const QString package = dir.filePath(QStringLiteral("numerology-429600.zip"));
+        writeFile(package, bytes);
+        const auto [signedOk, printed] =
+            run({QStringLiteral("sign"), QStringLiteral("--key"), key, QStringLiteral("--package"),
+                 package, QStringLiteral("--build"), QStringLiteral("429600"),
+                 QStringLiteral("--url"), QStringLiteral("https://x/numerology-429600.zip")});
+        QCOMPARE(signedOk, 0);
+        const Json entry = Json::parse(printed.toStdString(), nullptr, false);
+        const auto offer = taviOffer(appWith(entry), thisBuild);
+        QVERIFY(offer);
+        QCOMPARE(offer->build, 429600);
+        QCOMPARE(offer->size, bytes.size());
+        QCOMPARE(offer->zip, QStringLiteral("https://x/numerology-429600.zip"));
+        QFile file(package);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QVERIFY(verifyPackage(file, 429600, offer->signature, publicKey));
+        QVERIFY(!verifyPackage(file, 429700, offer->signature, publicKey));
+        // what the tool refuses to sign
+        QVERIFY(
+            run({QStringLiteral("sign"), QStringLiteral("--key"), key, QStringLiteral("--package"),
+                 package, QStringLiteral("--build"), QStringLiteral("429600"),
+                 QStringLiteral("--url"), QStringLiteral("http://x/numerology-429600.zip")})
+                .first != 0);
+        QVERIFY(run({QStringLiteral("sign"), QStringLiteral("--key"), package,
+                     QStringLiteral("--package"), package, QStringLiteral("--build"),
+                     QStringLiteral("429600"), QStringLiteral("--url"),
+                     QStringLiteral("https://x/numerology-429600.zip")})
+                    .first != 0);
+    }
+
     // A release signed the way tools/sign_update signs it installs end to end.
     void installsASignedReleaseEndToEnd()
     {
