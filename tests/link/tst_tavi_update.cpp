@@ -281,6 +281,17 @@ private slots:
         QCOMPARE(record->path, QStringLiteral("/p.zip"));
     }
 
+    // Each test starts from objects of its own; the previous ones go first, newest first,
+    // so the preferences file is free for the next test's preferences to hold.
+    void cleanup()
+    {
+        m_updates.reset();
+        m_updater.reset();
+        m_notifier.reset();
+        m_registry.reset();
+        m_http.reset();
+        m_prefs.reset();
+    }
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("p.json")));
