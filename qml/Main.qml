@@ -43,10 +43,41 @@ ApplicationWindow {
         running: !App.store.loaded
         visible: running
     }
+    // Another copy of the app holds the stored data: say so for as long as this window lives.
+    Rectangle {
+        id: readOnlyBanner
+
+        objectName: "readOnlyBanner"
+        visible: App.store.readOnly
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: visible ? readOnlyText.implicitHeight + 16 : 0
+        color: HudTheme.alpha(HudTheme.mixed, 0.18)
+        border.color: HudTheme.alpha(HudTheme.mixed, 0.6)
+
+        HudText {
+            id: readOnlyText
+
+            objectName: "readOnlyText"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            text: qsTr("Your data is open in another copy of this app, so nothing you change here is saved.")
+            color: HudTheme.text
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+    }
     Loader {
         id: shellLoader
 
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.top: readOnlyBanner.bottom
         active: App.store.loaded
         sourceComponent: HomeShell {
             onOpenHelp: window.made(helpPage).show()

@@ -47,7 +47,7 @@ TabBody {
 
     Connections {
         target: screen.store
-        function onChanged() { screen.sync() }
+        function onRevisionChanged() { screen.sync() }
     }
 
     SectionCard {

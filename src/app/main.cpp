@@ -1,5 +1,6 @@
 #include "app_context.h"
 #include "app_setup.h"
+#include "single_instance.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -16,11 +17,22 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     numerology::setupApplication(app);
 
+    // A second start brings the running window forward instead of opening the store again.
+    numerology::SingleInstance instance(QCoreApplication::applicationName());
+    if (instance.claim() == numerology::SingleInstance::Role::HandedOver)
+        return 0;
+
     numerology::AppContext context;
     QQmlApplicationEngine engine;
     QQuickWindow* window = numerology::launchApp(context, engine);
     if (!window)
         return 1;
+    QObject::connect(&instance, &numerology::SingleInstance::activationRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
     // For the start-up benchmark: say when the loaded Reading tab is first on screen, then end.
     if (qEnvironmentVariableIsSet("NUMEROLOGY_REPORT_FIRST_FRAME")) {
         QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {

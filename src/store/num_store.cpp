@@ -3,6 +3,8 @@
 #include "date_time_text.h"
 #include "preferences.h"
 
+#include <QTimer>
+
 #include <nlohmann/json.hpp>
 
 namespace numerology {
@@ -88,6 +90,38 @@ Json profileJson(const NumProfile& p)
     return out;
 }
 
+/// One saved entry and the same entry read back: same name, date and save time.
+bool sameEntry(const NumProfile& a, const NumProfile& b)
+{
+    return a.name.toLower() == b.name.toLower() && a.dob == b.dob && a.savedAt == b.savedAt;
+}
+
+bool samePerson(const NumProfile& a, const NumProfile& b)
+{
+    return sameEntry(a, b) && a.name == b.name && a.ids == b.ids;
+}
+
+/// The later save of one person wins; an entry never saved from the clock loses.
+bool savedLater(const NumProfile& a, const NumProfile& b)
+{
+    return a.savedAt && (!b.savedAt || *a.savedAt > *b.savedAt);
+}
+
+/// The saved people of a stored document, up to the first faulty one.
+QList<NumProfile> peopleOf(const Json& doc)
+{
+    QList<NumProfile> people;
+    const auto list = doc.find("people");
+    if (list == doc.end() || !list->is_array())
+        return people;
+    try {
+        for (const Json& p : *list)
+            people.append(readProfile(p));
+    } catch (const FaultyMember&) {
+    }
+    return people;
+}
+
 } // namespace
 
 QString isoDate(const QDate& date)
@@ -171,6 +205,21 @@ NumStore::NumStore(Preferences* prefs, QObject* parent)
     : QObject(parent), m_prefs(prefs), m_forecastYear(QDate::currentDate().year())
 {}
 
+NumStore::~NumStore()
+{
+    if (!m_loaded)
+        return;
+    // A write still waiting must merge with whatever is on disk while this store can do it.
+    if (m_prefs->hasPendingWrite())
+        m_prefs->sync();
+    m_prefs->setMerger(QLatin1String(stateKey), {});
+}
+
+bool NumStore::readOnly() const
+{
+    return m_prefs->readOnly();
+}
+
 QString NumStore::id(const QString& key) const
 {
     for (std::size_t i = 0; i < m_ids.size(); ++i) {
@@ -218,7 +267,7 @@ QByteArray NumStore::toJson() const
     return QByteArray::fromStdString(text);
 }
 
-void NumStore::peopleChanged()
+void NumStore::refreshPeople()
 {
     m_peopleJson.clear();
     m_peopleModel.reset(m_people);
@@ -230,9 +279,43 @@ void NumStore::init()
         return;
     if (const std::optional<QString> text = m_prefs->text(QLatin1String(stateKey)))
         fromJson(text->toUtf8());
-    peopleChanged();
+    refreshPeople();
     m_loaded = true;
-    emit changed();
+    // Only a loaded store may speak for the document; before that its people are not known.
+    m_prefs->setMerger(QLatin1String(stateKey),
+                       [this](const std::optional<QString>& onDisk) { return mergeWith(onDisk); });
+    announce(Everything);
+}
+
+QString NumStore::mergeWith(const std::optional<QString>& onDisk)
+{
+    const Json doc = onDisk ? Json::parse(onDisk->toStdString(), nullptr, false) : Json();
+    if (doc.is_object()) {
+        QList<NumProfile> merged = peopleOf(doc);
+        merged.removeIf([this](const NumProfile& theirs) {
+            return std::any_of(m_removed.begin(), m_removed.end(),
+                               [&](const NumProfile& gone) { return sameEntry(gone, theirs); });
+        });
+        for (const NumProfile& own : m_people) {
+            const QString key = own.name.toLower();
+            const auto it = std::find_if(merged.begin(), merged.end(), [&](const NumProfile& q) {
+                return q.name.toLower() == key;
+            });
+            if (it == merged.end())
+                merged.append(own);
+            else if (savedLater(own, *it))
+                *it = own;
+        }
+        const bool same = merged.size() == m_people.size() &&
+                          std::equal(merged.begin(), merged.end(), m_people.begin(), samePerson);
+        if (!same) {
+            m_people = merged;
+            refreshPeople();
+            // Listeners may change the store again; they hear of it once this write is done.
+            QTimer::singleShot(0, this, [this] { announce(People); });
+        }
+    }
+    return QString::fromUtf8(toJson());
 }
 
 void NumStore::fromJson(const QByteArray& document)
@@ -281,10 +364,29 @@ void NumStore::save()
     m_prefs->setText(QLatin1String(stateKey), QString::fromUtf8(toJson()));
 }
 
-void NumStore::commit()
+void NumStore::announce(unsigned groups)
+{
+    if (groups & Loaded)
+        emit loadedChanged();
+    if (groups & Person)
+        emit personChanged();
+    if (groups & People)
+        emit peopleChanged();
+    if (groups & SecondPerson)
+        emit secondPersonChanged();
+    if (groups & Inputs)
+        emit inputsChanged();
+    if (groups & Ids)
+        emit idsChanged();
+    if (groups & Revision)
+        emit revisionChanged();
+    emit changed();
+}
+
+void NumStore::commit(unsigned groups)
 {
     save();
-    emit changed();
+    announce(groups);
 }
 
 void NumStore::setActive(const QString& name, QDate dob)
@@ -295,7 +397,7 @@ void NumStore::setActive(const QString& name, QDate dob)
         return;
     m_name = trimmed;
     m_dob = date;
-    commit();
+    commit(Person);
 }
 
 void NumStore::savePerson()
@@ -315,8 +417,8 @@ void NumStore::savePerson()
         *it = p;
     else
         m_people.append(p);
-    peopleChanged();
-    commit();
+    refreshPeople();
+    commit(People);
 }
 
 void NumStore::loadPerson(const NumProfile& profile)
@@ -326,7 +428,7 @@ void NumStore::loadPerson(const NumProfile& profile)
     for (std::size_t i = 0; i < m_ids.size(); ++i)
         m_ids[i] = profile.id(idKeys()[i]);
     ++m_revision;
-    commit();
+    commit(Person | Ids | Revision);
 }
 
 void NumStore::loadPersonAt(int index)
@@ -346,7 +448,7 @@ bool NumStore::saveAndNext()
     m_nameB.clear();
     m_dobB = QDate();
     ++m_revision;
-    commit();
+    commit(Person | Ids | SecondPerson | Revision);
     return true;
 }
 
@@ -357,7 +459,7 @@ void NumStore::setId(const QString& key, const QString& value)
             if (m_ids[i] == value)
                 return;
             m_ids[i] = value;
-            commit();
+            commit(Ids);
             return;
         }
     }
@@ -368,7 +470,7 @@ void NumStore::setMobile(const QString& text)
     if (text == m_mobileInput)
         return;
     m_mobileInput = text;
-    commit();
+    commit(Inputs);
 }
 
 void NumStore::setBusiness(const QString& text)
@@ -376,7 +478,7 @@ void NumStore::setBusiness(const QString& text)
     if (text == m_businessInput)
         return;
     m_businessInput = text;
-    commit();
+    commit(Inputs);
 }
 
 void NumStore::setCompat(const QString& name, QDate dob)
@@ -387,7 +489,7 @@ void NumStore::setCompat(const QString& name, QDate dob)
         return;
     m_nameB = trimmed;
     m_dobB = date;
-    commit();
+    commit(SecondPerson);
 }
 
 void NumStore::setForecastYear(int year)
@@ -395,15 +497,16 @@ void NumStore::setForecastYear(int year)
     if (year == m_forecastYear)
         return;
     m_forecastYear = year;
-    commit();
+    commit(Inputs);
 }
 
 void NumStore::resetAll()
 {
     m_name = defaultName();
     m_dob = defaultDob();
+    m_removed += m_people;
     m_people.clear();
-    peopleChanged();
+    refreshPeople();
     m_nameB.clear();
     m_dobB = QDate();
     m_mobileInput.clear();
@@ -413,7 +516,7 @@ void NumStore::resetAll()
     ++m_revision;
     save();
     m_prefs->sync();
-    emit changed();
+    announce(Everything & ~Loaded);
 }
 
 } // namespace numerology

@@ -74,29 +74,33 @@ private:
 };
 
 /// Everything the user has entered: the current person, the saved people and the other inputs.
-/// Every change is written at once as one JSON document and then announced by changed().
+/// Every change is written at once as one JSON document and then announced: first by the signal
+/// of each group of properties it touched, so a binding on one group is not re-evaluated when
+/// another changes, then by changed() for listeners of the whole store.
 class NumStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
-    Q_PROPERTY(QString name READ name NOTIFY changed)
-    Q_PROPERTY(QDate dob READ dob NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QString name READ name NOTIFY personChanged)
+    Q_PROPERTY(QDate dob READ dob NOTIFY personChanged)
     /// The date of birth as yyyy-MM-dd and as shown, dd/MM/yyyy.
-    Q_PROPERTY(QString dobIso READ dobIso NOTIFY changed)
-    Q_PROPERTY(QString dobText READ dobText NOTIFY changed)
-    Q_PROPERTY(bool blank READ blank NOTIFY changed)
-    Q_PROPERTY(QString nameB READ nameB NOTIFY changed)
-    Q_PROPERTY(QDate dobB READ dobB NOTIFY changed)
-    Q_PROPERTY(bool hasDobB READ hasDobB NOTIFY changed)
+    Q_PROPERTY(QString dobIso READ dobIso NOTIFY personChanged)
+    Q_PROPERTY(QString dobText READ dobText NOTIFY personChanged)
+    Q_PROPERTY(bool blank READ blank NOTIFY personChanged)
+    Q_PROPERTY(QString nameB READ nameB NOTIFY secondPersonChanged)
+    Q_PROPERTY(QDate dobB READ dobB NOTIFY secondPersonChanged)
+    Q_PROPERTY(bool hasDobB READ hasDobB NOTIFY secondPersonChanged)
     /// Empty when there is no second date of birth.
-    Q_PROPERTY(QString dobBIso READ dobBIso NOTIFY changed)
-    Q_PROPERTY(QString mobileInput READ mobileInput NOTIFY changed)
-    Q_PROPERTY(QString businessInput READ businessInput NOTIFY changed)
-    Q_PROPERTY(int forecastYear READ forecastYear NOTIFY changed)
-    Q_PROPERTY(QVariantMap ids READ idsMap NOTIFY changed)
-    Q_PROPERTY(int peopleCount READ peopleCount NOTIFY changed)
+    Q_PROPERTY(QString dobBIso READ dobBIso NOTIFY secondPersonChanged)
+    Q_PROPERTY(QString mobileInput READ mobileInput NOTIFY inputsChanged)
+    Q_PROPERTY(QString businessInput READ businessInput NOTIFY inputsChanged)
+    Q_PROPERTY(int forecastYear READ forecastYear NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantMap ids READ idsMap NOTIFY idsChanged)
+    Q_PROPERTY(int peopleCount READ peopleCount NOTIFY peopleChanged)
     Q_PROPERTY(NumPeopleModel* peopleModel READ peopleModel CONSTANT)
+    /// True when another copy of the app holds the stored data: changes here are never written.
+    Q_PROPERTY(bool readOnly READ readOnly CONSTANT)
 
 public:
     static constexpr const char* stateKey = "numerology_state_v1";
@@ -104,8 +108,10 @@ public:
     static QDate defaultDob() { return QDate(1990, 8, 15); }
 
     explicit NumStore(Preferences* prefs, QObject* parent = nullptr);
+    ~NumStore() override;
 
     bool loaded() const { return m_loaded; }
+    bool readOnly() const;
     int revision() const { return m_revision; }
     QString name() const { return m_name; }
     QDate dob() const { return m_dob; }
@@ -154,13 +160,37 @@ public:
     Q_INVOKABLE void resetAll();
 
 signals:
+    void loadedChanged();
+    /// name, dob and what is derived from them.
+    void personChanged();
+    void peopleChanged();
+    /// nameB and dobB.
+    void secondPersonChanged();
+    /// mobileInput, businessInput and forecastYear.
+    void inputsChanged();
+    void idsChanged();
+    void revisionChanged();
+    /// After any change, once its groups have been announced.
     void changed();
 
 private:
     void fromJson(const QByteArray& document);
-    void peopleChanged();
+    /// The document to write when another writer replaced it: its saved people and ours.
+    QString mergeWith(const std::optional<QString>& onDisk);
+    enum Group : unsigned {
+        Loaded = 1,
+        Person = 2,
+        People = 4,
+        SecondPerson = 8,
+        Inputs = 16,
+        Ids = 32,
+        Revision = 64,
+        Everything = 127,
+    };
+    void refreshPeople();
+    void announce(unsigned groups);
     void save();
-    void commit();
+    void commit(unsigned groups);
 
     Preferences* m_prefs;
     bool m_loaded = false;
@@ -168,6 +198,8 @@ private:
     QString m_name = defaultName();
     QDate m_dob = defaultDob();
     QList<NumProfile> m_people;
+    /// People this store removed; another writer's copy of them is not taken back in.
+    QList<NumProfile> m_removed;
     QString m_nameB;
     QDate m_dobB;
     QString m_mobileInput;

@@ -23,8 +23,13 @@ QString defaultPath()
 Preferences::Preferences(QObject* parent) : Preferences(defaultPath(), parent) {}
 
 Preferences::Preferences(const QString& filePath, QObject* parent)
-    : QObject(parent), m_path(filePath)
+    : QObject(parent), m_path(filePath), m_lock(filePath + QStringLiteral(".lock"))
 {
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Held for the life of this object; only a live holder keeps it, whatever its age.
+    m_lock.setStaleLockTime(0);
+    if (!m_lock.tryLock(0))
+        m_readOnly = m_lock.error() == QLockFile::LockFailedError;
     m_timer.setSingleShot(true);
     // Changes within this time share one write, so typing does not rewrite the file per key.
     m_timer.setInterval(150);
@@ -43,18 +48,65 @@ void Preferences::load()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const auto doc = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    m_bytes = file.readAll();
+    if (std::optional<Values> values = parse(m_bytes))
+        m_values = std::move(*values);
+}
+
+std::optional<Preferences::Values> Preferences::parse(const QByteArray& bytes)
+{
+    const auto doc = nlohmann::json::parse(bytes.toStdString(), nullptr, false);
     if (!doc.is_object())
-        return;
+        return std::nullopt;
+    Values values;
     for (const auto& [key, value] : doc.items()) {
         const QString k = QString::fromStdString(key);
         if (value.is_string())
-            m_values[k] = QString::fromStdString(value.get<std::string>());
+            values[k] = QString::fromStdString(value.get<std::string>());
         else if (value.is_boolean())
-            m_values[k] = value.get<bool>();
+            values[k] = value.get<bool>();
         else if (value.is_number_integer())
-            m_values[k] = qint64(value.get<std::int64_t>());
+            values[k] = qint64(value.get<std::int64_t>());
     }
+    return values;
+}
+
+void Preferences::setMerger(const QString& key, Merger merger)
+{
+    if (merger)
+        m_mergers[key] = std::move(merger);
+    else
+        m_mergers.erase(key);
+}
+
+void Preferences::mergeWithDisk()
+{
+    QFile file(m_path);
+    // Gone or unreadable: what this process holds is all there is to keep.
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (bytes == m_bytes)
+        return;
+    const std::optional<Values> disk = parse(bytes);
+    if (!disk)
+        return;
+    Values merged = *disk;
+    for (const QString& key : m_dirty) {
+        const auto own = m_values.find(key);
+        if (own != m_values.end())
+            merged[key] = own->second;
+        else
+            merged.erase(key);
+    }
+    for (const auto& [key, merger] : m_mergers) {
+        std::optional<QString> onDisk;
+        if (const auto it = disk->find(key);
+            it != disk->end() && it->second.typeId() == QMetaType::QString)
+            onDisk = it->second.toString();
+        merged[key] = merger(onDisk);
+    }
+    m_values = std::move(merged);
 }
 
 std::optional<QString> Preferences::text(const QString& key) const
@@ -103,13 +155,16 @@ void Preferences::setBoolean(const QString& key, bool value)
 
 void Preferences::remove(const QString& key)
 {
-    if (m_values.erase(key))
+    if (m_values.erase(key)) {
+        m_dirty.insert(key);
         scheduleWrite();
+    }
 }
 
 void Preferences::set(const QString& key, QVariant value)
 {
     m_values[key] = std::move(value);
+    m_dirty.insert(key);
     scheduleWrite();
 }
 
@@ -122,6 +177,10 @@ void Preferences::scheduleWrite()
 bool Preferences::sync()
 {
     m_timer.stop();
+    if (m_readOnly)
+        return false;
+    // Reading the file back costs far less than the write that follows it.
+    mergeWithDisk();
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : m_values) {
         const std::string k = key.toStdString();
@@ -143,7 +202,11 @@ bool Preferences::sync()
         return false;
     const std::string bytes = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     file.write(bytes.data(), qint64(bytes.size()));
-    return file.commit();
+    if (!file.commit())
+        return false;
+    m_bytes = QByteArray::fromStdString(bytes);
+    m_dirty.clear();
+    return true;
 }
 
 } // namespace numerology

@@ -24,6 +24,9 @@ private:
     std::unique_ptr<Preferences> m_prefs;
 
 private slots:
+    // Each test starts from objects of its own; the previous ones go first, newest first,
+    // so the preferences file is free for the next test's preferences to hold.
+    void cleanup() { m_prefs.reset(); }
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("p.json")));

@@ -200,7 +200,7 @@ private slots:
         }();
         FakeRoute big = answer(padded(good, length),
                                route == Route::Pdf ? "application/pdf" : "application/json");
-        big.omitLength = size == Size::StreamedPast;
+        big.sendLength = size != Size::StreamedPast;
         // Slow enough that the client has taken past its cap long before the last piece.
         if (size != Size::AtTheCap) {
             big.dripBytes = int(cap / 16);

@@ -61,6 +61,15 @@ private:
     }
 
 private slots:
+    // Each test starts from objects of its own; the previous ones go first, newest first,
+    // so the preferences file is free for the next test's preferences to hold.
+    void cleanup()
+    {
+        m_help.reset();
+        m_http.reset();
+        m_service.reset();
+        m_prefs.reset();
+    }
     void init()
     {
         QFile::remove(m_dir.filePath(QStringLiteral("p.json")));

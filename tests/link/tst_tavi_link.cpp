@@ -41,6 +41,16 @@ private:
     }
 
 private slots:
+    // Each test starts from objects of its own; the previous ones go first, newest first,
+    // so the preferences file is free for the next test's preferences to hold.
+    void cleanup()
+    {
+        m_store.reset();
+        m_link.reset();
+        m_registry.reset();
+        m_http.reset();
+        m_prefs.reset();
+    }
     void init()
     {
         QFile::remove(profilePath());

@@ -1,11 +1,19 @@
+#include "date_time_text.h"
 #include "num_store.h"
 #include "preferences.h"
 
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace numerology;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -358,6 +366,174 @@ private slots:
         f.store->setMobile(QStringLiteral("x"));
         QVERIFY(!f.stored().contains(QStringLiteral("pet")));
         QVERIFY(f.stored().contains(QStringLiteral(R"("bank":"1")")));
+    }
+
+    // Another writer (an older copy of the app, a hand edit) replaced the stored document after
+    // this store wrote Alpha; this store then saves Beta, or resets.
+    void documentChangedBehindItsBack_data()
+    {
+        QTest::addColumn<QString>("theirPeople");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QStringList>("expected");
+        const QString alpha =
+            QStringLiteral(R"({"name":"Alpha One","dob":"1980-01-01T00:00:00.000","ids":{},)"
+                           R"("saved_at":"%1"})");
+        const QString gamma =
+            QStringLiteral(R"({"name":"Gamma Three","dob":"1970-03-03T00:00:00.000","ids":{},)"
+                           R"("saved_at":"2020-01-01T10:00:00.000"})");
+        QTest::newRow("they added a person")
+            << alpha + u',' + gamma << false
+            << QStringList{u"Alpha One 1980"_s, u"Gamma Three 1970"_s, u"Beta Two 1990"_s};
+        QTest::newRow("they wrote a copy that never had ours")
+            << gamma << false
+            << QStringList{u"Gamma Three 1970"_s, u"Alpha One 1980"_s, u"Beta Two 1990"_s};
+        QTest::newRow("they saved our person again, later")
+            << QStringLiteral(R"({"name":"ALPHA ONE","dob":"2001-01-01T00:00:00.000","ids":{},)"
+                              R"("saved_at":"2999-01-01T00:00:00.000"})")
+            << false << QStringList{u"ALPHA ONE 2001"_s, u"Beta Two 1990"_s};
+        QTest::newRow("their copy of our person is older")
+            << QStringLiteral(R"({"name":"Alpha One","dob":"1999-01-01T00:00:00.000","ids":{},)"
+                              R"("saved_at":"2000-01-01T00:00:00.000"})")
+            << false << QStringList{u"Alpha One 1980"_s, u"Beta Two 1990"_s};
+        QTest::newRow("a damaged document gives way to ours")
+            << QStringLiteral("(damaged)") << false
+            << QStringList{u"Alpha One 1980"_s, u"Beta Two 1990"_s};
+        QTest::newRow("our reset removes what we saw, not what we never saw")
+            << alpha + u',' + gamma << true << QStringList{u"Gamma Three 1970"_s};
+    }
+    void documentChangedBehindItsBack()
+    {
+        QFETCH(QString, theirPeople);
+        QFETCH(bool, reset);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        f.store->setActive(QStringLiteral("Alpha One"), QDate(1980, 1, 1));
+        f.store->savePerson();
+        QVERIFY(f.prefs->sync());
+        const QString savedAt = writeDateTime(*f.store->people().first().savedAt);
+
+        const QString theirDoc =
+            theirPeople == u"(damaged)"_s
+                ? QStringLiteral("{]")
+                : QStringLiteral(R"({"name":"Other Window","dob":"1991-01-01T00:00:00.000",)"
+                                 R"("people":[%1],"nameB":"","dobB":null,"mobileInput":"",)"
+                                 R"("businessInput":"","forecastYear":2026,"ids":{}})")
+                      .arg(QString(theirPeople).replace(u"%1"_s, savedAt));
+        nlohmann::json file = {{NumStore::stateKey, theirDoc.toStdString()}, {"app_lang", "ta"}};
+        QSaveFile out(f.prefs->filePath());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(file.dump()));
+        QVERIFY(out.commit());
+
+        QSignalSpy changed(f.store.get(), &NumStore::changed);
+        if (reset) {
+            f.store->resetAll();
+        } else {
+            f.store->setActive(QStringLiteral("Beta Two"), QDate(1990, 1, 1));
+            f.store->savePerson();
+            QVERIFY(f.prefs->sync());
+        }
+        const auto names = [](const QList<NumProfile>& people) {
+            QStringList out;
+            for (const NumProfile& p : people)
+                out << QStringLiteral("%1 %2").arg(p.name).arg(p.dob.year());
+            return out;
+        };
+        QCOMPARE(names(f.store->people()), expected);
+        QCOMPARE(f.store->peopleModel()->rowCount(), expected.size());
+        // what is on disk is what it holds, its own current person included
+        QFile written(f.prefs->filePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const auto onDisk = nlohmann::json::parse(written.readAll().toStdString());
+        QCOMPARE(QString::fromStdString(onDisk[NumStore::stateKey].get<std::string>()),
+                 QString::fromUtf8(f.store->toJson()));
+        // their untouched preference stays theirs
+        QCOMPARE(onDisk["app_lang"].get<std::string>(), std::string("ta"));
+        QCOMPARE(f.store->name(), reset ? NumStore::defaultName() : QStringLiteral("Beta Two"));
+        QTRY_VERIFY(changed.count() >= 1);
+    }
+
+    // Each change announces only the groups of properties it touched, so typing in one field
+    // re-evaluates no binding on another group.
+    void changesAnnounceOnlyTheirGroups_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<int>("notifications");
+        QTest::newRow("typing an identifier") << u"setId"_s << QStringList{u"ids"_s} << 1;
+        QTest::newRow("typing a mobile number") << u"setMobile"_s << QStringList{u"inputs"_s} << 1;
+        QTest::newRow("typing a business name")
+            << u"setBusiness"_s << QStringList{u"inputs"_s} << 1;
+        QTest::newRow("another forecast year")
+            << u"setForecastYear"_s << QStringList{u"inputs"_s} << 1;
+        QTest::newRow("another person") << u"setActive"_s << QStringList{u"person"_s} << 1;
+        QTest::newRow("a second person") << u"setCompat"_s << QStringList{u"second"_s} << 1;
+        QTest::newRow("saving to the list") << u"savePerson"_s << QStringList{u"people"_s} << 1;
+        QTest::newRow("loading a saved person")
+            << u"loadPersonAt"_s << QStringList{u"person"_s, u"ids"_s, u"revision"_s} << 1;
+        QTest::newRow("save and next")
+            << u"saveAndNext"_s
+            << QStringList{u"person"_s, u"people"_s, u"second"_s, u"ids"_s, u"revision"_s} << 2;
+        QTest::newRow("reset") << u"resetAll"_s
+                               << QStringList{u"person"_s, u"people"_s, u"second"_s,
+                                              u"inputs"_s, u"ids"_s,    u"revision"_s}
+                               << 1;
+    }
+    void changesAnnounceOnlyTheirGroups()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, groups);
+        QFETCH(int, notifications);
+        Fixture f;
+        f.store->setActive(u"Asha Rani"_s, QDate(1987, 9, 5));
+        f.store->setCompat(u"Zoe"_s, QDate(1987, 11, 29));
+        f.store->setId(u"bank"_s, u"12"_s);
+        f.store->savePerson();
+        f.store->setActive(u"Ravi Kumar"_s, QDate(1980, 1, 2));
+        const std::map<QString, std::unique_ptr<QSignalSpy>> spies = [&] {
+            std::map<QString, std::unique_ptr<QSignalSpy>> out;
+            NumStore* s = f.store.get();
+            out[u"loaded"_s] = std::make_unique<QSignalSpy>(s, &NumStore::loadedChanged);
+            out[u"person"_s] = std::make_unique<QSignalSpy>(s, &NumStore::personChanged);
+            out[u"people"_s] = std::make_unique<QSignalSpy>(s, &NumStore::peopleChanged);
+            out[u"second"_s] = std::make_unique<QSignalSpy>(s, &NumStore::secondPersonChanged);
+            out[u"inputs"_s] = std::make_unique<QSignalSpy>(s, &NumStore::inputsChanged);
+            out[u"ids"_s] = std::make_unique<QSignalSpy>(s, &NumStore::idsChanged);
+            out[u"revision"_s] = std::make_unique<QSignalSpy>(s, &NumStore::revisionChanged);
+            return out;
+        }();
+        QSignalSpy changed(f.store.get(), &NumStore::changed);
+        if (operation == u"setId")
+            f.store->setId(u"bank"_s, u"123"_s);
+        else if (operation == u"setMobile")
+            f.store->setMobile(u"98"_s);
+        else if (operation == u"setBusiness")
+            f.store->setBusiness(u"Sunrise"_s);
+        else if (operation == u"setForecastYear")
+            f.store->setForecastYear(2031);
+        else if (operation == u"setActive")
+            f.store->setActive(u"Meera"_s, QDate(1990, 3, 4));
+        else if (operation == u"setCompat")
+            f.store->setCompat(u"Zara"_s, QDate(1991, 1, 1));
+        else if (operation == u"savePerson")
+            f.store->savePerson();
+        else if (operation == u"loadPersonAt")
+            f.store->loadPersonAt(0);
+        else if (operation == u"saveAndNext")
+            QVERIFY(f.store->saveAndNext());
+        else if (operation == u"resetAll")
+            f.store->resetAll();
+        else
+            QFAIL("unknown operation");
+        QStringList announced;
+        for (const auto& [group, spy] : spies) {
+            if (!spy->isEmpty())
+                announced << group;
+        }
+        groups.sort();
+        QCOMPARE(announced, groups);
+        // saving and starting the next person is a save, then a change of its own
+        QCOMPARE(changed.count(), notifications);
     }
 };
 

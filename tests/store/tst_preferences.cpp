@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,12 +115,106 @@ private slots:
 
     void writeLeavesNoTemporaryFiles()
     {
+        const QDir folder(m_dir.filePath(QStringLiteral("prefs")));
+        {
+            Preferences p(path());
+            p.setText(QStringLiteral("a"), QStringLiteral("1"));
+            QVERIFY(p.sync());
+            // the lock says who may write, for as long as the holder lives
+            QCOMPARE(folder.entryList(QDir::Files),
+                     (QStringList{QStringLiteral("preferences.json"),
+                                  QStringLiteral("preferences.json.lock")}));
+        }
+        QCOMPARE(folder.entryList(QDir::Files), QStringList{QStringLiteral("preferences.json")});
+    }
+
+    void onlyTheHolderWrites()
+    {
+        writeFile(R"({"a":"before"})");
+        auto holder = std::make_unique<Preferences>(path());
+        QVERIFY(!holder->readOnly());
+        {
+            Preferences other(path());
+            QVERIFY(other.readOnly());
+            QCOMPARE(other.text(QStringLiteral("a")).value(), QStringLiteral("before"));
+            other.setText(QStringLiteral("a"), QStringLiteral("from the other"));
+            // kept in memory, never written, not even as it closes
+            QCOMPARE(other.text(QStringLiteral("a")).value(), QStringLiteral("from the other"));
+            QVERIFY(!other.sync());
+        }
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray(R"({"a":"before"})"));
+        holder.reset();
+        Preferences next(path());
+        QVERIFY(!next.readOnly());
+    }
+
+    void fileReplacedBehindItsBack_data()
+    {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<QByteArray>("expected");
+        // This side starts from {"a":"1","b":"2","c":"3"}, then sets b to "mine" and removes c.
+        QTest::newRow("their new key stays")
+            << QByteArray(R"({"a":"1","b":"2","c":"3","d":"theirs"})")
+            << QByteArray(R"({"a":"1","b":"mine","d":"theirs"})");
+        QTest::newRow("their change of an untouched key stays")
+            << QByteArray(R"({"a":"theirs","b":"2","c":"3"})")
+            << QByteArray(R"({"a":"theirs","b":"mine"})");
+        QTest::newRow("their removal of an untouched key stays")
+            << QByteArray(R"({"b":"2","c":"3"})") << QByteArray(R"({"b":"mine"})");
+        QTest::newRow("our change of the same key wins")
+            << QByteArray(R"({"a":"1","b":"theirs","c":"theirs"})")
+            << QByteArray(R"({"a":"1","b":"mine"})");
+        QTest::newRow("damaged file: ours is kept whole")
+            << QByteArray(R"({"a":"1","b":)") << QByteArray(R"({"a":"1","b":"mine"})");
+        QTest::newRow("file gone: ours is kept whole")
+            << QByteArray() << QByteArray(R"({"a":"1","b":"mine"})");
+    }
+    void fileReplacedBehindItsBack()
+    {
+        QFETCH(QByteArray, theirs);
+        QFETCH(QByteArray, expected);
+        writeFile(R"({"a":"1","b":"2","c":"3"})");
         Preferences p(path());
-        p.setText(QStringLiteral("a"), QStringLiteral("1"));
+        if (theirs.isEmpty())
+            QVERIFY(QFile::remove(path()));
+        else
+            writeFile(theirs);
+        p.setText(QStringLiteral("b"), QStringLiteral("mine"));
+        p.remove(QStringLiteral("c"));
         QVERIFY(p.sync());
-        const QStringList files =
-            QDir(m_dir.filePath(QStringLiteral("prefs"))).entryList(QDir::Files);
-        QCOMPARE(files, QStringList{QStringLiteral("preferences.json")});
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+        // and what it holds in memory is what it wrote
+        const QJsonObject written = QJsonDocument::fromJson(expected).object();
+        for (const QString& key : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            QCOMPARE(p.text(key).value_or(QStringLiteral("(none)")),
+                     written.value(key).toString(QStringLiteral("(none)")));
+    }
+
+    void mergerCombinesItsKey()
+    {
+        writeFile(R"({"list":"x"})");
+        Preferences p(path());
+        QList<std::optional<QString>> seen;
+        p.setMerger(QStringLiteral("list"), [&](const std::optional<QString>& onDisk) {
+            seen.append(onDisk);
+            return onDisk.value_or(QString()) + QStringLiteral("+mine");
+        });
+        p.setText(QStringLiteral("list"), QStringLiteral("x+mine"));
+        QVERIFY(p.sync());
+        QVERIFY(seen.isEmpty()); // nothing changed behind its back: no merge
+        writeFile(R"({"list":"x+theirs"})");
+        p.setText(QStringLiteral("other"), QStringLiteral("1"));
+        QVERIFY(p.sync());
+        QCOMPARE(seen, (QList<std::optional<QString>>{QStringLiteral("x+theirs")}));
+        QCOMPARE(p.text(QStringLiteral("list")).value(), QStringLiteral("x+theirs+mine"));
+        writeFile(R"({})");
+        p.setText(QStringLiteral("other"), QStringLiteral("2"));
+        QVERIFY(p.sync());
+        QCOMPARE(seen.last(), std::optional<QString>());
     }
 
     void unwritableFolderIsNotFatal()

@@ -67,7 +67,8 @@ FakeFamilyService::FakeFamilyService(const QString& certificatePath, const QStri
 FakeFamilyService::~FakeFamilyService()
 {
     // Sockets announce their end to this object; close them while it is still whole.
-    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>()) {
+    // Direct children only: a TLS socket owns a plain socket that goes with it.
+    for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
         socket->disconnect(this);
         delete socket;
     }
@@ -150,7 +151,7 @@ void FakeFamilyService::answer(QTcpSocket* socket, const FakeRoute& route)
         QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Fake\r\n";
         for (const auto& [name, value] : route.headers)
             head += name + ": " + value + "\r\n";
-        if (!route.omitLength)
+        if (route.sendLength)
             head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         guard->write(head);

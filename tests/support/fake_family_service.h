@@ -26,11 +26,11 @@ struct FakeRoute
     int delayMs = 0;
     /// Announce the whole body but send only this many bytes, then close (-1: send it all).
     int truncateAt = -1;
+    /// Leave out Content-Length: the body then ends when the connection closes.
+    bool sendLength = true;
     /// Send the body in pieces of this size, one piece per dripMs (0: all at once).
     int dripBytes = 0;
     int dripMs = 0;
-    /// Send no Content-Length: the body ends when the connection closes.
-    bool omitLength = false;
 };
 
 struct FakeRequest
