@@ -74,7 +74,7 @@ private:
     Catalog m_catalog;
     QString m_lang = QStringLiteral("en");
     /// Not owned: the preferences may go before this process-wide instance does.
-    Preferences* m_prefs = nullptr;
+    QPointer<Preferences> m_prefs;
 };
 
 /// The translation of an English text in the current language of the process.

@@ -98,7 +98,9 @@ private slots:
         QFETCH(QString, name);
         QTemporaryDir root;
         name.replace(QStringLiteral("{root}"), root.path());
-        Preferences prefs(root.filePath(QStringLiteral("prefs.json")));
+        // The preferences (and their lock) live apart, so the root holds the content alone.
+        QTemporaryDir elsewhere;
+        Preferences prefs(elsewhere.filePath(QStringLiteral("prefs.json")));
         const QString content = root.filePath(QStringLiteral("data/tavi_content"));
         FakeFamilyService service;
         Json manifest;
@@ -125,8 +127,7 @@ private slots:
         QCOMPARE(versions.size(), std::size_t(1));
         QCOMPARE(versions.at(QStringLiteral("i18n.json")), 429600);
         QCOMPARE(filesUnder(root.path()),
-                 (QStringList{QStringLiteral("data/tavi_content/i18n.json"),
-                              QStringLiteral("prefs.json")}));
+                 QStringList{QStringLiteral("data/tavi_content/i18n.json")});
     }
 
     // One answer per route, exactly at its cap and past it: past the cap the request fails as
