@@ -60,6 +60,15 @@ void Http::send(const HttpRequest& request, Callback done, const QObject* owner)
         state->body.clear();
         reply->abort();
     };
+    // Takes what has arrived, or gives the exchange up once it would pass the cap.
+    const auto take = [reply, state, maxBytes, overCap] {
+        if (state->tooLarge || !reply->isOpen())
+            return;
+        if (state->body.size() + reply->bytesAvailable() > maxBytes)
+            overCap();
+        else
+            state->body += reply->readAll();
+    };
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, [reply, state] {
@@ -73,46 +82,31 @@ void Http::send(const HttpRequest& request, Callback done, const QObject* owner)
             overCap();
     });
     // An answer without a length, or longer than it said, is cut off by what has arrived.
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, state, maxBytes, overCap] {
-        if (state->tooLarge)
-            return;
-        if (state->body.size() + reply->bytesAvailable() > maxBytes)
-            overCap();
-        else
-            state->body += reply->readAll();
-    });
+    connect(reply, &QNetworkReply::readyRead, reply, take);
     timer->start(request.timeoutMs);
     ++m_inFlight;
-    connect(
-        reply, &QNetworkReply::finished, this,
-        [this, reply, state, maxBytes, guard, owned = owner != nullptr, done = std::move(done)] {
-            --m_inFlight;
-            HttpResponse r;
-            // An aborted reply is closed and has nothing left to read.
-            if (!state->tooLarge && reply->isOpen()) {
-                if (state->body.size() + reply->bytesAvailable() > maxBytes) {
-                    state->tooLarge = true;
-                    state->body.clear();
-                } else {
-                    state->body += reply->readAll();
-                }
-            }
-            r.timedOut = state->timedOut;
-            r.tooLarge = state->tooLarge;
-            r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            for (const auto& [name, value] : reply->rawHeaderPairs())
-                r.headers.append({name.toLower(), value});
-            r.body = std::move(state->body);
-            // An HTTP error status is still a complete answer; transport failures are not.
-            r.completed = !r.timedOut && !r.tooLarge && r.status > 0 &&
-                          (reply->error() == QNetworkReply::NoError ||
-                           reply->error() > QNetworkReply::UnknownProxyError);
-            r.error = reply->errorString();
-            reply->deleteLater();
-            if (owned && !guard)
-                return; // whoever asked has gone
-            done(r);
-        });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, state, take, guard, owned = owner != nullptr, done = std::move(done)] {
+                --m_inFlight;
+                HttpResponse r;
+                // An aborted reply is closed and has nothing left to read.
+                take();
+                r.timedOut = state->timedOut;
+                r.tooLarge = state->tooLarge;
+                r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                for (const auto& [name, value] : reply->rawHeaderPairs())
+                    r.headers.append({name.toLower(), value});
+                r.body = std::move(state->body);
+                // An HTTP error status is still a complete answer; transport failures are not.
+                r.completed = !r.timedOut && !r.tooLarge && r.status > 0 &&
+                              (reply->error() == QNetworkReply::NoError ||
+                               reply->error() > QNetworkReply::UnknownProxyError);
+                r.error = reply->errorString();
+                reply->deleteLater();
+                if (owned && !guard)
+                    return; // whoever asked has gone
+                done(r);
+            });
 }
 
 } // namespace numerology

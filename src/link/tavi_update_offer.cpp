@@ -1,6 +1,7 @@
 #include "tavi_update_offer.h"
 
 #include "json_number.h"
+#include "tavi_content.h"
 #include "tavi_update_package.h"
 
 #include <QDateTime>
@@ -74,7 +75,8 @@ std::optional<TaviUpdate> taviOffer(const TaviApp& app, qint64 build)
         return std::nullopt;
     const QString url = QString::fromStdString(zip->get<std::string>());
     // The URL's last segment names the package file in the updates folder.
-    if (!url.startsWith(u"https://"_s) || url.size() <= 8 || !isPlainFileName(QUrl(url).fileName()))
+    if (!url.startsWith(u"https://"_s) || url.size() <= 8 ||
+        !tavi_content::isPlainFileName(QUrl(url).fileName()))
         return std::nullopt;
     TaviUpdate u;
     u.app = app;

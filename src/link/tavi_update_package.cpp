@@ -152,18 +152,6 @@ UpdateOutcome prepareUpdatesFolder(const QString& folder)
 #endif
 }
 
-bool isPlainFileName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(u'.') || name.size() > 255)
-        return false;
-    for (const QChar c : name) {
-        const bool ascii = c.unicode() < 128;
-        if (!(ascii && (c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_')))
-            return false;
-    }
-    return true;
-}
-
 bool verifyPackage(QFile& package, qint64 build, const QByteArray& signatureBase64,
                    const QByteArray& publicKeyBase64)
 {

@@ -32,10 +32,6 @@ enum class UpdateOutcome {
 /// owned by this user that neither group nor others can write.
 UpdateOutcome prepareUpdatesFolder(const QString& folder);
 
-/// True for a name usable as a file inside our folders: letters, digits, ".", "-" and "_", not
-/// starting with ".".
-bool isPlainFileName(const QString& name);
-
 /// Checks the open package's bytes against its release statement for this app and platform:
 /// the signature (base64) must verify with the public key (base64) over the app id, platform,
 /// build, the bytes' length and their SHA-256. The file must be opened unbuffered; it is read

@@ -161,7 +161,7 @@ void TaviUpdater::download(const TaviUpdate& update, Progress progress, Download
         return;
     }
     const QString name = QUrl(update.zip).fileName();
-    if (!isPlainFileName(name) || update.size <= 0 || update.size > maxPackageBytes) {
+    if (!tavi_content::isPlainFileName(name) || update.size <= 0 || update.size > maxPackageBytes) {
         done({{}, UpdateOutcome::NotVerified, u"no package name or size"_s});
         return;
     }
@@ -323,7 +323,7 @@ UpdateOutcome TaviUpdater::install(const QString& package, qint64 build,
     if (const UpdateOutcome o = openFolder(folder); o != UpdateOutcome::Ok)
         return o;
     const QFileInfo info(package);
-    if (!inFolder(package, folder) || !isPlainFileName(info.fileName()))
+    if (!inFolder(package, folder) || !tavi_content::isPlainFileName(info.fileName()))
         return UpdateOutcome::NotVerified;
     // Downloaded code runs only when its statement checks against the built-in key; the bytes
     // verified are the bytes unpacked, read through one descriptor.
