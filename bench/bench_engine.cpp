@@ -1,7 +1,7 @@
 // Engine cost: one person's complete set of results, and aligning a long pasted list.
 //   build/bench/bench_engine --benchmark_repetitions=5
 
-#include "numerology_json.h"
+#include "engine/numerology_json.h"
 
 #include <benchmark/benchmark.h>
 

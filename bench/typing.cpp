@@ -3,11 +3,11 @@
 // to check. Median and 95th percentile of 60 keystrokes each:
 //   build/bench/bench_typing
 
-#include "app_context.h"
-#include "app_setup.h"
-#include "num_store.h"
-#include "preferences.h"
-#include "tavi_jump.h"
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "app/tavi_jump.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         context.attach(engine);
         QQuickWindow* window = loadMainWindow(engine);
         window->requestActivate();
-        taviJump().post(QStringLiteral("remedies"));
+        context.jump().post(QStringLiteral("remedies"));
         context.start();
         settle(800);
         QQuickItem* row = findItem(window->contentItem(), QStringLiteral("align_mobile"));
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         context.attach(engine);
         QQuickWindow* window = loadMainWindow(engine);
         window->requestActivate();
-        taviJump().post(QStringLiteral("tools"));
+        context.jump().post(QStringLiteral("tools"));
         context.start();
         settle(800);
         QQuickItem* items = findItem(window->contentItem(), QStringLiteral("checkItemsField"));

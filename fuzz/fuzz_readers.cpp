@@ -1,15 +1,16 @@
 // One libFuzzer entry point per reader of outside data; FUZZ_TARGET selects which.
 
-#include "date_time_text.h"
-#include "http.h"
-#include "i18n.h"
-#include "num_store.h"
-#include "preferences.h"
-#include "tavi_apps.h"
-#include "tavi_content.h"
-#include "tavi_help.h"
-#include "tavi_link.h"
-#include "tavi_update.h"
+#include "app/profile_sync.h"
+#include "i18n/i18n.h"
+#include "services/http.h"
+#include "services/tavi_content.h"
+#include "services/tavi_help.h"
+#include "services/tavi_link.h"
+#include "services/tavi_registry.h"
+#include "services/tavi_update.h"
+#include "store/date_time_text.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #elif FUZZ_TARGET == 5 // the shared profile file
     const TaviProfile profile = parseTaviProfile(input);
     NumStore store(&e.prefs);
-    TaviLink::applyProfile(store, profile);
+    profile_sync::apply(store, profile);
 #elif FUZZ_TARGET == 6 // help topics and answers
     const auto topics = TaviHelp::decode(input);
     (void)TaviHelp::shown(topics, text.left(40), text.left(8));

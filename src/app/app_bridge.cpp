@@ -1,61 +1,52 @@
-#include "app_bridge.h"
+#include "app/app_bridge.h"
 
-#include "app_context.h"
-#include "i18n.h"
-#include "numerology_settings.h"
+#include "app/app_context.h"
+#include "config/build_config.h"
+#include "i18n/i18n.h"
 
 #include <QQmlEngine>
 
 namespace numerology {
 
-namespace {
-QList<AppBridge*> g_bridges;
+AppBridge::AppBridge(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
+{
+    connect(&m_context.i18n(), &I18n::appLangChanged, this, &AppBridge::langChanged);
+    connect(&m_context, &AppContext::darkChanged, this, &AppBridge::darkChanged);
 }
 
-AppBridge::AppBridge(QObject* parent) : QObject(parent)
+AppBridge* AppBridge::create(QQmlEngine* engine, QJSEngine*)
 {
-    connect(&I18n::instance(), &I18n::appLangChanged, this, &AppBridge::langChanged);
-    g_bridges.append(this);
-    connect(this, &QObject::destroyed, [this] { g_bridges.removeAll(this); });
-}
-
-AppBridge* AppBridge::create(QQmlEngine*, QJSEngine*)
-{
-    return new AppBridge;
+    return new AppBridge(AppContext::of(*engine));
 }
 
 NumStore* AppBridge::store() const
 {
-    return &AppContext::current()->store();
+    return &m_context.store();
 }
 
 TaviJump* AppBridge::jump() const
 {
-    return &taviJump();
+    return &m_context.jump();
 }
 
 Notifier* AppBridge::messages() const
 {
-    return &notifier();
+    return &m_context.messages();
+}
+
+bool AppBridge::dark() const
+{
+    return m_context.dark();
 }
 
 void AppBridge::setDark(bool dark)
 {
-    setDarkMode(dark);
-}
-
-void AppBridge::setDarkMode(bool dark)
-{
-    if (dark == s_dark)
-        return;
-    s_dark = dark;
-    for (AppBridge* b : std::as_const(g_bridges))
-        emit b->darkChanged();
+    m_context.setDark(dark);
 }
 
 QString AppBridge::lang() const
 {
-    return I18n::instance().appLang();
+    return m_context.i18n().appLang();
 }
 
 QString AppBridge::langShort() const
@@ -77,17 +68,17 @@ QVariantList AppBridge::languages() const
 
 QString AppBridge::courseUrl() const
 {
-    return settings::coursePageUrl();
+    return build_config::coursePageUrl();
 }
 
 void AppBridge::setLang(const QString& code)
 {
-    I18n::instance().setLang(code);
+    m_context.i18n().setLang(code);
 }
 
 QString AppBridge::t(const QString& text) const
 {
-    return numerology::t(text);
+    return m_context.i18n().t(text);
 }
 
 } // namespace numerology

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "notifier.h"
-#include "num_store.h"
-#include "tavi_jump.h"
+#include "app/notifier.h"
+#include "app/tavi_jump.h"
+#include "store/num_store.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -12,6 +12,8 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace numerology {
+
+class AppContext;
 
 struct NumStoreForeign
 {
@@ -65,16 +67,14 @@ class AppBridge : public QObject
     Q_PROPERTY(QString courseUrl READ courseUrl CONSTANT)
 
 public:
-    explicit AppBridge(QObject* parent = nullptr);
+    explicit AppBridge(AppContext& context, QObject* parent = nullptr);
     static AppBridge* create(QQmlEngine* engine, QJSEngine* js);
 
     NumStore* store() const;
     TaviJump* jump() const;
     Notifier* messages() const;
-    bool dark() const { return s_dark; }
+    bool dark() const;
     void setDark(bool dark);
-    /// Sets the theme mode of the process, as the toggle does.
-    static void setDarkMode(bool dark);
     QString lang() const;
     QString langShort() const;
     QVariantList languages() const;
@@ -93,8 +93,7 @@ signals:
     void langChanged();
 
 private:
-    // One theme mode per process, shared by every engine's singleton.
-    static inline bool s_dark = true;
+    AppContext& m_context;
 };
 
 } // namespace numerology

@@ -1,17 +1,19 @@
-#include "app_context.h"
+#include "app/app_context.h"
 
-#include "http.h"
-#include "i18n.h"
-#include "notifier.h"
-#include "num_store.h"
-#include "numerology_settings.h"
-#include "preferences.h"
-#include "report_actions.h"
-#include "tavi_apps.h"
-#include "tavi_content.h"
-#include "tavi_help.h"
-#include "tavi_link.h"
-#include "tavi_update.h"
+#include "app/notifier.h"
+#include "app/profile_sync.h"
+#include "app/tavi_jump.h"
+#include "config/build_config.h"
+#include "i18n/i18n.h"
+#include "services/http.h"
+#include "services/report_actions.h"
+#include "services/tavi_content.h"
+#include "services/tavi_help.h"
+#include "services/tavi_link.h"
+#include "services/tavi_registry.h"
+#include "services/tavi_update.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -22,42 +24,83 @@
 namespace numerology {
 
 namespace {
-AppContext* g_current = nullptr;
-}
+// The engine property that carries the context to the singletons.
+constexpr const char* contextProperty = "numerologyAppContext";
+} // namespace
 
 AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString& serviceBase)
     : QObject(parent)
 {
-    const QString base = serviceBase.isEmpty() ? settings::familyServiceBase() : serviceBase;
+    const QString base = serviceBase.isEmpty() ? build_config::familyServiceBase() : serviceBase;
     m_prefs = prefsPath.isEmpty() ? std::make_unique<Preferences>()
                                   : std::make_unique<Preferences>(prefsPath);
-    I18n::instance().initI18n(m_prefs.get(), taviContent(*m_prefs));
-    m_store = std::make_unique<NumStore>(m_prefs.get());
-    m_translator = std::make_unique<CatalogTranslator>(&I18n::instance());
-    m_translator->setRtLookup([](const QString& text) { return rt(text); });
+    m_i18n = std::make_unique<I18n>();
+    m_i18n->initI18n(m_prefs.get(), taviContent(*m_prefs));
+    m_translator = std::make_unique<CatalogTranslator>(*m_i18n);
     QCoreApplication::installTranslator(m_translator.get());
-    m_reports = std::make_unique<ReportActions>(http(), notifier(), base);
+    m_store = std::make_unique<NumStore>(m_prefs.get());
+    m_http = std::make_unique<Http>();
+    m_messages = std::make_unique<Notifier>();
+    m_jump = std::make_unique<TaviJump>();
+
+    m_reports = std::make_unique<ReportActions>(*m_http, *m_i18n, base);
     m_reports->setOpener(
         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
-    m_registry = std::make_unique<TaviRegistry>(*m_prefs, http(), base);
-    m_content = std::make_unique<TaviContentRefresher>(*m_prefs, http(), base);
+    connect(m_reports.get(), &ReportActions::message, m_messages.get(), &Notifier::show);
+    m_registry = std::make_unique<TaviRegistry>(*m_prefs, *m_http, base);
+    m_content = std::make_unique<TaviContentRefresher>(*m_prefs, *m_http, base);
     m_registry->setAfterLoad([this] { m_content->refreshTaviContent(); });
     m_link = std::make_unique<TaviLink>(*m_prefs, *m_registry, taviProfilePath());
     m_link->setUrlOpener([](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); });
-    m_help = std::make_unique<TaviHelp>(*m_prefs, http(), base);
-    m_updater = std::make_unique<TaviUpdater>(*m_prefs, *m_registry, notifier(),
-                                              settings::updatePublicKey());
+    m_help = std::make_unique<TaviHelp>(*m_prefs, *m_http, base);
+    m_updater = std::make_unique<TaviUpdater>(*m_prefs, *m_registry, *m_http, *m_i18n,
+                                              build_config::updatePublicKey());
+    connect(m_updater.get(), &TaviUpdater::message, m_messages.get(), &Notifier::show);
+    connect(m_messages.get(), &Notifier::actionTriggered, m_updater.get(),
+            [this](const QString& id) {
+                if (id == QLatin1String(TaviUpdater::restartAction))
+                    m_updater->restartNow();
+            });
     // A downloaded update is installed as the app closes.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_updater.get(),
                 &TaviUpdater::installOnExit);
-    g_current = this;
+}
+
+AppContext::~AppContext()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_prefs->sync();
+}
+
+AppContext& AppContext::of(QQmlEngine& engine)
+{
+    auto* context = qobject_cast<AppContext*>(engine.property(contextProperty).value<QObject*>());
+    if (!context)
+        qFatal("The QML engine was started without the app's context");
+    return *context;
+}
+
+void AppContext::setDark(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    emit darkChanged();
+}
+
+void AppContext::attach(QQmlEngine& engine)
+{
+    engine.setProperty(contextProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    QQmlEngine* e = &engine;
+    connect(m_i18n.get(), &I18n::appLangChanged, e, [e] { e->retranslate(); });
 }
 
 void AppContext::start()
 {
     m_store->init();
-    m_link->hookUpTavi(*m_store);
+    profile_sync::connect(*m_link, *m_store);
     // Coming back to the foreground looks at the shared profile again.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(gui, &QGuiApplication::applicationStateChanged, this,
@@ -66,31 +109,6 @@ void AppContext::start()
                         m_link->resync();
                 });
     }
-}
-
-AppContext::~AppContext()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::removeTranslator(m_translator.get());
-    m_prefs->sync();
-    if (g_current == this)
-        g_current = nullptr;
-}
-
-AppContext* AppContext::current()
-{
-    return g_current;
-}
-
-I18n& AppContext::i18n()
-{
-    return I18n::instance();
-}
-
-void AppContext::attach(QQmlEngine& engine)
-{
-    QQmlEngine* e = &engine;
-    connect(&I18n::instance(), &I18n::appLangChanged, e, [e] { e->retranslate(); });
 }
 
 } // namespace numerology

@@ -1,6 +1,4 @@
-#include "engine_bridge.h"
-
-#include "num_store.h"
+#include "app/engine_bridge.h"
 
 namespace numerology {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numerology_json.h"
+#include "engine/numerology_json.h"
 
 #include <QObject>
 #include <QVariant>

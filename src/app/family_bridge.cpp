@@ -1,19 +1,22 @@
-#include "family_bridge.h"
+#include "app/family_bridge.h"
 
-#include "app_context.h"
-#include "notifier.h"
-#include "tavi_link.h"
+#include "app/app_context.h"
+#include "app/notifier.h"
+#include "i18n/i18n.h"
+#include "services/tavi_link.h"
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace numerology {
 
 using namespace Qt::Literals::StringLiterals;
 
-FamilyBridge::FamilyBridge(QObject* parent) : QObject(parent)
+FamilyBridge::FamilyBridge(AppContext& context, QObject* parent)
+    : QObject(parent), m_context(context)
 {
-    AppContext* c = AppContext::current();
+    AppContext* c = &m_context;
     connect(&c->updater(), &TaviUpdater::updateCountChanged, this,
             &FamilyBridge::updateCountChanged);
     connect(&c->registry(), &TaviRegistry::versionChanged, this, &FamilyBridge::changed);
@@ -26,9 +29,14 @@ FamilyBridge::FamilyBridge(QObject* parent) : QObject(parent)
     }
 }
 
+FamilyBridge* FamilyBridge::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new FamilyBridge(AppContext::of(*engine));
+}
+
 int FamilyBridge::updateCount() const
 {
-    return AppContext::current()->updater().updateCount();
+    return m_context.updater().updateCount();
 }
 
 QVariantList FamilyBridge::chips() const
@@ -39,7 +47,8 @@ QVariantList FamilyBridge::chips() const
         const QString value = profileValue(m_details, key);
         if (!value.isEmpty())
             out.append(
-                QVariantMap{{u"key"_s, key}, {u"text"_s, taviFieldName(key) + u": "_s + value}});
+                QVariantMap{{u"key"_s, key},
+                            {u"text"_s, taviFieldName(key, m_context.i18n()) + u": "_s + value}});
     }
     return out;
 }
@@ -47,25 +56,26 @@ QVariantList FamilyBridge::chips() const
 QVariantList FamilyBridge::apps() const
 {
     QVariantList out;
-    for (const TaviApp& app : AppContext::current()->registry().taviApps()) {
+    for (const TaviApp& app : m_context.registry().taviApps()) {
         if (app.id == thisAppId)
             continue;
         out.append(QVariantMap{{u"id"_s, app.id},
                                {u"name"_s, app.name},
                                {u"emoji"_s, app.emoji},
-                               {u"about"_s, taviAbout(app)}});
+                               {u"about"_s, taviAbout(app, m_context.i18n())}});
     }
     return out;
 }
 
 QString FamilyBridge::released() const
 {
-    return m_update ? rt(u"Released"_s) + u" "_s + taviBuildDate(m_update->build) : QString();
+    return m_update ? m_context.i18n().rt(u"Released"_s) + u" "_s + taviBuildDate(m_update->build)
+                    : QString();
 }
 
 QString FamilyBridge::thisEmoji() const
 {
-    const auto app = AppContext::current()->registry().taviAppById(thisAppId);
+    const auto app = m_context.registry().taviAppById(thisAppId);
     return app ? app->emoji : QString();
 }
 
@@ -74,14 +84,9 @@ QString FamilyBridge::updateTitle() const
     return m_update ? m_update->app.emoji + u" "_s + m_update->app.name : QString();
 }
 
-void FamilyBridge::startupCheck()
-{
-    AppContext::current()->updater().taviCheckForUpdates();
-}
-
 void FamilyBridge::open()
 {
-    AppContext* c = AppContext::current();
+    AppContext* c = &m_context;
     m_open = true;
     ++m_session;
     m_loaded = false;
@@ -120,7 +125,7 @@ void FamilyBridge::checkAgain()
     m_checking = true;
     emit changed();
     const int session = m_session;
-    AppContext::current()->updater().taviSelfUpdate(
+    m_context.updater().taviSelfUpdate(
         [self = QPointer(this), session](std::optional<TaviUpdate> update) {
             if (!self || !self->m_open || session != self->m_session)
                 return;
@@ -131,7 +136,7 @@ void FamilyBridge::checkAgain()
 
 void FamilyBridge::finishCheck(const std::optional<TaviUpdate>& update)
 {
-    AppContext::current()->updater().setUpdateCount(update ? 1 : 0);
+    m_context.updater().setUpdateCount(update ? 1 : 0);
     m_update = update;
     m_checking = false;
     emit changed();
@@ -143,30 +148,31 @@ void FamilyBridge::connectApps()
         return;
     m_connecting = true;
     emit changed();
-    const std::optional<int> others = AppContext::current()->link().shareTaviProfile(m_details);
+    const std::optional<int> others = m_context.link().shareTaviProfile(m_details);
     m_connecting = false;
     emit changed();
     if (!others)
-        notifier().show(rt(u"Could not save the shared profile."_s));
+        m_context.messages().show(m_context.i18n().rt(u"Could not save the shared profile."_s));
     else if (*others < 1)
-        notifier().show(rt(u"No other TAVI app to connect yet."_s));
+        m_context.messages().show(m_context.i18n().rt(u"No other TAVI app to connect yet."_s));
     else
-        notifier().show(rt(u"Connected — your other TAVI apps now have these details."_s));
+        m_context.messages().show(
+            m_context.i18n().rt(u"Connected — your other TAVI apps now have these details."_s));
 }
 
 void FamilyBridge::openApp(const QString& id)
 {
-    AppContext* c = AppContext::current();
+    AppContext* c = &m_context;
     const auto app = c->registry().taviAppById(id);
     if (!app || !c->link().openTaviApp(*app))
-        notifier().show(rt(u"Could not open it."_s));
+        m_context.messages().show(m_context.i18n().rt(u"Could not open it."_s));
 }
 
 void FamilyBridge::runUpdate()
 {
     if (!m_update)
         return;
-    AppContext::current()->updater().runTaviUpdate(
+    m_context.updater().runTaviUpdate(
         *m_update,
         [self = QPointer(this)](double fraction) {
             if (self)

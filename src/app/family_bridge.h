@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavi_link.h"
-#include "tavi_update.h"
+#include "services/tavi_link.h"
+#include "services/tavi_update.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -9,7 +9,12 @@
 
 #include <optional>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace numerology {
+
+class AppContext;
 
 /// The family apps button and page for QML: sharing the details, this app's update, and the
 /// family's other apps.
@@ -30,7 +35,8 @@ class FamilyBridge : public QObject
     Q_PROPERTY(QString updateTitle READ updateTitle NOTIFY changed)
 
 public:
-    explicit FamilyBridge(QObject* parent = nullptr);
+    explicit FamilyBridge(AppContext& context, QObject* parent = nullptr);
+    static FamilyBridge* create(QQmlEngine* engine, QJSEngine* js);
 
     int updateCount() const;
     bool loaded() const { return m_loaded; }
@@ -43,8 +49,6 @@ public:
     QString thisEmoji() const;
     QString updateTitle() const;
 
-    /// The start-up update check, once per run, right after the first frame.
-    Q_INVOKABLE void startupCheck();
     Q_INVOKABLE void open();
     Q_INVOKABLE void close();
     Q_INVOKABLE void connectApps();
@@ -69,6 +73,7 @@ private:
     /// Each opening is a new page: answers to checks of an earlier one are dropped.
     int m_session = 0;
     std::optional<TaviUpdate> m_update;
+    AppContext& m_context;
 };
 
 } // namespace numerology

@@ -1,24 +1,31 @@
-#include "help_bridge.h"
+#include "app/help_bridge.h"
 
-#include "app_context.h"
-#include "engine_bridge.h"
-#include "i18n.h"
-#include "notifier.h"
-#include "tavi_apps.h"
-#include "tavi_help.h"
-#include "tavi_link.h"
+#include "app/app_context.h"
+#include "app/engine_bridge.h"
+#include "app/notifier.h"
+#include "i18n/i18n.h"
+#include "services/tavi_help.h"
+#include "services/tavi_link.h"
+#include "services/tavi_registry.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace numerology {
 
 using Json = nlohmann::ordered_json;
 
-HelpBridge::HelpBridge(QObject* parent) : QObject(parent) {}
+HelpBridge::HelpBridge(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
+{}
 
 TaviHelp& HelpBridge::help() const
 {
-    return AppContext::current()->help();
+    return m_context.help();
+}
+
+HelpBridge* HelpBridge::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new HelpBridge(AppContext::of(*engine));
 }
 
 QVariantList HelpBridge::topics() const
@@ -86,46 +93,46 @@ void HelpBridge::ask(const QString& question)
     const int session = m_session;
     const Json body{{"app", thisAppId.toStdString()},
                     {"question", q.toStdString()},
-                    {"lang", I18n::instance().appLang().toStdString()}};
-    help().post(
-        QStringLiteral("ask"), body, [this, self = QPointer(this), session](std::optional<Json> r) {
-            if (!self || !m_isOpen || session != m_session || m_chats.isEmpty())
-                return;
-            m_asking = false;
-            // Answers come newest first, and only one question is open at a time.
-            QVariantMap chat = m_chats.first().toMap();
-            if (!r) {
-                chat[QStringLiteral("answer")] =
-                    rt(QStringLiteral("No internet — showing the help saved on this device."));
-            } else if (r->value("_status", 0) == 429) {
-                chat[QStringLiteral("answer")] =
-                    rt(QStringLiteral("Too many requests — please try again later."));
-            } else {
-                const auto answer = r->find("answer");
-                QString text = answer != r->end() && answer->is_string()
-                                   ? QString::fromStdString(answer->get<std::string>())
-                                   : QString();
-                chat[QStringLiteral("answer")] = text.remove(QStringLiteral("**"));
-                QVariantList sources;
-                const auto list = r->find("sources");
-                if (list != r->end() && list->is_array()) {
-                    for (const Json& s : *list) {
-                        if (s.is_object())
-                            sources.append(toVariant(s));
+                    {"lang", m_context.i18n().appLang().toStdString()}};
+    help().post(QStringLiteral("ask"), body,
+                [this, self = QPointer(this), session](std::optional<Json> r) {
+                    if (!self || !m_isOpen || session != m_session || m_chats.isEmpty())
+                        return;
+                    m_asking = false;
+                    // Answers come newest first, and only one question is open at a time.
+                    QVariantMap chat = m_chats.first().toMap();
+                    if (!r) {
+                        chat[QStringLiteral("answer")] = m_context.i18n().rt(
+                            QStringLiteral("No internet — showing the help saved on this device."));
+                    } else if (r->value("_status", 0) == 429) {
+                        chat[QStringLiteral("answer")] = m_context.i18n().rt(
+                            QStringLiteral("Too many requests — please try again later."));
+                    } else {
+                        const auto answer = r->find("answer");
+                        QString text = answer != r->end() && answer->is_string()
+                                           ? QString::fromStdString(answer->get<std::string>())
+                                           : QString();
+                        chat[QStringLiteral("answer")] = text.remove(QStringLiteral("**"));
+                        QVariantList sources;
+                        const auto list = r->find("sources");
+                        if (list != r->end() && list->is_array()) {
+                            for (const Json& s : *list) {
+                                if (s.is_object())
+                                    sources.append(toVariant(s));
+                            }
+                        }
+                        chat[QStringLiteral("sources")] = sources;
                     }
-                }
-                chat[QStringLiteral("sources")] = sources;
-            }
-            m_chats[0] = chat;
-            emit chatsChanged();
-        });
+                    m_chats[0] = chat;
+                    emit chatsChanged();
+                });
 }
 
 void HelpBridge::contact(const QString& name, const QString& contact, const QString& message)
 {
     if (contact.trimmed().isEmpty() || message.trimmed().isEmpty()) {
-        notifier().show(
-            rt(QStringLiteral("Please write your message and a phone number or email.")));
+        m_context.messages().show(m_context.i18n().rt(
+            QStringLiteral("Please write your message and a phone number or email.")));
         return;
     }
     const int session = m_session;
@@ -133,30 +140,32 @@ void HelpBridge::contact(const QString& name, const QString& contact, const QStr
                     {"name", name.trimmed().toStdString()},
                     {"contact", contact.trimmed().toStdString()},
                     {"message", message.trimmed().toStdString()}};
-    help().post(
-        QStringLiteral("ticket"), body,
-        [this, self = QPointer(this), session](std::optional<Json> r) {
-            if (!self || !m_isOpen || session != m_session)
-                return;
-            const QString failed = rt(QStringLiteral("Could not send — please try again."));
-            if (!r) {
-                notifier().show(failed);
-            } else if (r->value("ok", Json(false)) == Json(true)) {
-                const auto id = r->find("ticket_id");
-                QString ticket;
-                if (id != r->end())
-                    ticket = id->is_string() ? QString::fromStdString(id->get<std::string>())
-                                             : QString::fromStdString(id->dump());
-                notifier().show(
-                    rt(QStringLiteral(
-                        "Thank you — we will reply on your phone or email. Ticket no.")) +
-                    QLatin1Char(' ') + ticket);
-            } else if (r->value("_status", 0) == 429) {
-                notifier().show(rt(QStringLiteral("Too many requests — please try again later.")));
-            } else {
-                notifier().show(failed);
-            }
-        });
+    help().post(QStringLiteral("ticket"), body,
+                [this, self = QPointer(this), session](std::optional<Json> r) {
+                    if (!self || !m_isOpen || session != m_session)
+                        return;
+                    const QString failed =
+                        m_context.i18n().rt(QStringLiteral("Could not send — please try again."));
+                    if (!r) {
+                        m_context.messages().show(failed);
+                    } else if (r->value("ok", Json(false)) == Json(true)) {
+                        const auto id = r->find("ticket_id");
+                        QString ticket;
+                        if (id != r->end())
+                            ticket = id->is_string()
+                                         ? QString::fromStdString(id->get<std::string>())
+                                         : QString::fromStdString(id->dump());
+                        m_context.messages().show(
+                            m_context.i18n().rt(QStringLiteral(
+                                "Thank you — we will reply on your phone or email. Ticket no.")) +
+                            QLatin1Char(' ') + ticket);
+                    } else if (r->value("_status", 0) == 429) {
+                        m_context.messages().show(m_context.i18n().rt(
+                            QStringLiteral("Too many requests — please try again later.")));
+                    } else {
+                        m_context.messages().show(failed);
+                    }
+                });
 }
 
 } // namespace numerology

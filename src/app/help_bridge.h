@@ -6,7 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace numerology {
+
+class AppContext;
 
 class TaviHelp;
 
@@ -27,7 +32,8 @@ class HelpBridge : public QObject
     Q_PROPERTY(QString helpCenterUrl READ helpCenterUrl CONSTANT)
 
 public:
-    explicit HelpBridge(QObject* parent = nullptr);
+    explicit HelpBridge(AppContext& context, QObject* parent = nullptr);
+    static HelpBridge* create(QQmlEngine* engine, QJSEngine* js);
 
     QVariantList topics() const;
     bool offline() const { return m_offline; }
@@ -63,6 +69,7 @@ private:
     /// Counts openings, so that answers for a closed page are recognised.
     int m_session = 0;
     bool m_isOpen = false;
+    AppContext& m_context;
 };
 
 } // namespace numerology

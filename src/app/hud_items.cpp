@@ -1,4 +1,4 @@
-#include "hud_items.h"
+#include "app/hud_items.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
-#include "people_filter.h"
+#include "app/people_filter.h"
 
-#include "num_store.h"
+#include "store/num_store.h"
 
 namespace numerology {
 

@@ -1,26 +1,33 @@
-#include "report_bridge.h"
+#include "app/report_bridge.h"
 
-#include "app_context.h"
-#include "i18n.h"
-#include "notifier.h"
-#include "num_store.h"
-#include "platform_io.h"
-#include "report_actions.h"
+#include "app/app_context.h"
+#include "app/notifier.h"
+#include "i18n/i18n.h"
+#include "services/platform_io.h"
+#include "services/report_actions.h"
+#include "store/num_store.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QQmlEngine>
 
 namespace numerology {
 
-ReportBridge::ReportBridge(QObject* parent) : QObject(parent)
+ReportBridge::ReportBridge(AppContext& context, QObject* parent)
+    : QObject(parent), m_context(context)
 {
     connect(&actions(), &ReportActions::shareRequested, this, &ReportBridge::shareRequested);
 }
 
+ReportBridge* ReportBridge::create(QQmlEngine* engine, QJSEngine*)
+{
+    return new ReportBridge(AppContext::of(*engine));
+}
+
 ReportActions& ReportBridge::actions() const
 {
-    return AppContext::current()->reports();
+    return m_context.reports();
 }
 
 void ReportBridge::share(const QString& name, const QString& dob)
@@ -56,10 +63,10 @@ void ReportBridge::saveText(const QString& name, const QString& dob, const QStri
                                                            file + QStringLiteral(".txt")),
                                      text.toUtf8());
     if (path.isEmpty())
-        notifier().show(t(QStringLiteral("Could not save the file.")));
+        m_context.messages().show(m_context.i18n().t(QStringLiteral("Could not save the file.")));
     else
-        notifier().show(t(QStringLiteral("Saved")) + QStringLiteral(": ") +
-                        QDir::toNativeSeparators(path));
+        m_context.messages().show(m_context.i18n().t(QStringLiteral("Saved")) +
+                                  QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
 } // namespace numerology

@@ -3,7 +3,12 @@
 #include <QObject>
 #include <QtQml/qqml.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace numerology {
+
+class AppContext;
 
 class ReportActions;
 
@@ -15,7 +20,8 @@ class ReportBridge : public QObject
     QML_SINGLETON
 
 public:
-    explicit ReportBridge(QObject* parent = nullptr);
+    explicit ReportBridge(AppContext& context, QObject* parent = nullptr);
+    static ReportBridge* create(QQmlEngine* engine, QJSEngine* js);
 
     Q_INVOKABLE void share(const QString& name, const QString& dob);
     Q_INVOKABLE void downloadPdf(const QString& name, const QString& dob);
@@ -29,6 +35,7 @@ signals:
 
 private:
     ReportActions& actions() const;
+    AppContext& m_context;
 };
 
 } // namespace numerology

@@ -1,4 +1,4 @@
-#include "numerology.h"
+#include "engine/numerology.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -62,16 +62,6 @@ double _match(qint64 a, qint64 b)
     if (gap == 1 || gap == 2)
         return 0.3;
     return 0.15;
-}
-
-int digitSum(const QString& text)
-{
-    int total = 0;
-    for (QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            total += c.unicode() - u'0';
-    }
-    return total;
 }
 
 namespace {

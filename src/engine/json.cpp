@@ -1,4 +1,4 @@
-#include "numerology_json.h"
+#include "engine/numerology_json.h"
 
 namespace numerology {
 

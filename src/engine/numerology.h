@@ -22,6 +22,22 @@ namespace numerology {
 using Translate = std::function<QString(const QString&)>;
 QString identityTranslate(const QString& text);
 
+// ---- Dates as written ---------------------------------------------------------------------
+
+/// The eight digits the numbers of a date of birth are summed from: ddmmyyyy, the year's
+/// absolute value padded to four digits.
+QString _ddmmyyyy(const QDate& date);
+/// yyyy-MM-dd with the year as its plain number (987-09-05), for texts and service requests.
+QString _iso(const QDate& date);
+/// dd-MM-yyyy with the year as its plain number.
+QString _dmy(const QDate& date);
+/// yyyy-MM-dd with the year padded to four digits, as the store keeps dates; empty when invalid.
+QString isoDate(const QDate& date);
+/// The date of a yyyy-MM-dd text; invalid for anything else.
+QDate dateFromIso(const QString& iso);
+/// dd/MM/yyyy with the year as its plain number, as the screens show dates; empty when invalid.
+QString shownDate(const QDate& date);
+
 // ---- Reduction, letters and core numbers -------------------------------------------------
 
 inline constexpr std::array<int, 3> masterNumbers{11, 22, 33};
@@ -29,7 +45,6 @@ inline constexpr std::array<int, 3> masterNumbers{11, 22, 33};
 int reduceNum(qint64 n, bool keepMaster = true);
 int _b(qint64 n);
 int _sumDigits(const QString& digits);
-QString _ddmmyyyy(const QDate& date);
 QString _letters(const QString& text);
 /// Pythagorean value of an upper-case letter A-Z; 0 for anything else.
 int _pyth(QChar letter);
@@ -406,9 +421,6 @@ struct FullReading
 FullReading fullReading(const QString& name, const QDate& dob, int currentYear);
 /// Reads the local clock for the current year.
 FullReading fullReading(const QString& name, const QDate& dob);
-
-QString _iso(const QDate& date);
-QString _dmy(const QDate& date);
 
 /// The eight-line shareable reading; appPageUrl is this app's page on the family web service.
 QString readingText(const QString& name, const QDate& dob, const QString& appPageUrl,

@@ -4,7 +4,7 @@
 // fixed order. Integer-keyed maps become objects with decimal-text keys; sets become
 // ascending arrays; none becomes null. The dump tool and the QML bridge both use these.
 
-#include "numerology.h"
+#include "engine/numerology.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "numerology.h"
+#include "engine/numerology.h"
 
 namespace numerology {
 
@@ -20,20 +20,6 @@ FullReading fullReading(const QString& name, const QDate& dob, int currentYear)
 FullReading fullReading(const QString& name, const QDate& dob)
 {
     return fullReading(name, dob, QDate::currentDate().year());
-}
-
-QString _iso(const QDate& date)
-{
-    return u"%1-%2-%3"_s.arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString _dmy(const QDate& date)
-{
-    return u"%1-%2-%3"_s.arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
 }
 
 QString readingText(const QString& name, const QDate& dob, const QString& appPageUrl,

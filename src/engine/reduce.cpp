@@ -1,4 +1,4 @@
-#include "numerology.h"
+#include "engine/numerology.h"
 
 #include <cstdlib>
 
@@ -29,22 +29,19 @@ int _b(qint64 n)
     return reduceNum(n, false);
 }
 
-int _sumDigits(const QString& digits)
+int digitSum(const QString& text)
 {
     int sum = 0;
-    for (QChar c : digits) {
+    for (QChar c : text) {
         if (c >= u'0' && c <= u'9')
             sum += c.unicode() - u'0';
     }
     return sum;
 }
 
-QString _ddmmyyyy(const QDate& date)
+int _sumDigits(const QString& digits)
 {
-    return QStringLiteral("%1%2%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(std::abs(date.year()), 4, 10, QLatin1Char('0'));
+    return digitSum(digits);
 }
 
 QString _letters(const QString& text)

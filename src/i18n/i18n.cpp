@@ -1,6 +1,6 @@
-#include "i18n.h"
+#include "i18n/i18n.h"
 
-#include "preferences.h"
+#include "store/preferences.h"
 
 #include <nlohmann/json.hpp>
 
@@ -175,12 +175,6 @@ QString langShort(const QString& code)
     return l ? l->shortName : QString();
 }
 
-I18n& I18n::instance()
-{
-    static I18n* one = new I18n;
-    return *one;
-}
-
 I18n::I18n(QObject* parent) : QObject(parent) {}
 
 void I18n::initI18n(Preferences* prefs, const QString& catalogText)
@@ -225,12 +219,7 @@ bool I18n::catalogHas(const QString& lang, const QString& text) const
     return catalog != m_catalog.constEnd() && catalog->contains(text);
 }
 
-QString t(const QString& text)
-{
-    return I18n::instance().t(text);
-}
-
-CatalogTranslator::CatalogTranslator(I18n* i18n, QObject* parent)
+CatalogTranslator::CatalogTranslator(I18n& i18n, QObject* parent)
     : QTranslator(parent), m_i18n(i18n)
 {}
 
@@ -238,9 +227,9 @@ QString CatalogTranslator::translate(const char* context, const char* sourceText
                                      const char* /*disambiguation*/, int /*n*/) const
 {
     const QString source = QString::fromUtf8(sourceText);
-    if (m_rt && qstrcmp(context, "rt") == 0)
-        return m_rt(source);
-    const QString out = m_i18n->t(source);
+    if (qstrcmp(context, "rt") == 0)
+        return m_i18n.rt(source);
+    const QString out = m_i18n.t(source);
     // An empty answer lets Qt show the source text itself.
     return out == source ? QString() : out;
 }

@@ -49,9 +49,6 @@ class I18n : public QObject
 public:
     static constexpr const char* langKey = "app_lang";
 
-    /// The one instance of the process.
-    static I18n& instance();
-
     explicit I18n(QObject* parent = nullptr);
 
     /// Builds the catalog from the document text and restores the saved language. The language
@@ -60,6 +57,8 @@ public:
 
     QString appLang() const { return m_lang; }
     QString t(const QString& text) const;
+    /// The family services' own words: their table for twelve languages, else the catalog.
+    QString rt(const QString& text) const;
     /// An unknown code selects English; the choice is stored for the next start.
     Q_INVOKABLE void setLang(const QString& code);
 
@@ -73,32 +72,28 @@ signals:
 private:
     Catalog m_catalog;
     QString m_lang = QStringLiteral("en");
-    /// Not owned: the preferences may go before this process-wide instance does.
+    /// Not owned; a test may drop the preferences first, and then nothing more is stored.
     QPointer<Preferences> m_prefs;
 };
 
-/// The translation of an English text in the current language of the process.
-QString t(const QString& text);
+/// Every English text of the family services' own table, for the catalog's key inventory.
+QStringList rtKeys();
 
 /// Answers Qt's translation requests (qsTr in QML) from the catalog, whatever the context.
-/// The context "rt" is answered by the family-service lookup when one is set.
+/// The context "rt" is answered by the family services' own words.
 class CatalogTranslator : public QTranslator
 {
     Q_OBJECT
 
 public:
-    using ContextLookup = std::function<QString(const QString&)>;
-
-    explicit CatalogTranslator(I18n* i18n, QObject* parent = nullptr);
-    void setRtLookup(ContextLookup rt) { m_rt = std::move(rt); }
+    explicit CatalogTranslator(I18n& i18n, QObject* parent = nullptr);
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation,
                       int n) const override;
     bool isEmpty() const override { return false; }
 
 private:
-    I18n* m_i18n;
-    ContextLookup m_rt;
+    I18n& m_i18n;
 };
 
 } // namespace numerology

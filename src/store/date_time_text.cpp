@@ -1,4 +1,4 @@
-#include "date_time_text.h"
+#include "store/date_time_text.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
-#include "num_store.h"
+#include "store/num_store.h"
 
-#include "date_time_text.h"
-#include "preferences.h"
+#include "store/date_time_text.h"
+#include "store/preferences.h"
 
 #include <QTimer>
 
@@ -123,26 +123,6 @@ QList<NumProfile> peopleOf(const Json& doc)
 }
 
 } // namespace
-
-QString isoDate(const QDate& date)
-{
-    if (!date.isValid())
-        return {};
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-QString shownDate(const QDate& date)
-{
-    if (!date.isValid())
-        return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year());
-}
 
 QString NumProfile::id(const QString& key) const
 {

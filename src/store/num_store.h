@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/numerology.h"
+
 #include <QAbstractListModel>
 #include <QDate>
 #include <QDateTime>
@@ -14,16 +16,6 @@
 namespace numerology {
 
 class Preferences;
-
-/// yyyy-MM-dd, the year padded to four digits; empty for an invalid date.
-QString isoDate(const QDate& date);
-/// The date of a yyyy-MM-dd text; invalid for anything else.
-inline QDate dateFromIso(const QString& iso)
-{
-    return QDate::fromString(iso, Qt::ISODate);
-}
-/// dd/MM/yyyy with the year as its plain number; empty for an invalid date.
-QString shownDate(const QDate& date);
 
 /// Keys of the six aligned identifiers, in their fixed order.
 inline const std::array<QString, 6>& idKeys()

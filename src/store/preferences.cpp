@@ -1,9 +1,10 @@
-#include "preferences.h"
+#include "store/preferences.h"
+
+#include "store/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <nlohmann/json.hpp>
@@ -196,13 +197,8 @@ bool Preferences::sync()
             break;
         }
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const std::string bytes = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    file.write(bytes.data(), qint64(bytes.size()));
-    if (!file.commit())
+    if (!files::writeAtomically(m_path, QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
         return false;
     m_bytes = QByteArray::fromStdString(bytes);
     m_dirty.clear();

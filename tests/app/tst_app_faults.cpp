@@ -2,15 +2,15 @@
 // way at once: the window must keep answering, every request must end by its limit, and what
 // the practitioner had stored must come through untouched.
 
-#include "app_context.h"
-#include "app_setup.h"
+#include "app/app_context.h"
+#include "app/startup.h"
 #include "fake_family_service.h"
-#include "http.h"
-#include "num_store.h"
-#include "report_actions.h"
-#include "tavi_apps.h"
-#include "tavi_content.h"
-#include "tavi_help.h"
+#include "services/http.h"
+#include "services/report_actions.h"
+#include "services/tavi_content.h"
+#include "services/tavi_help.h"
+#include "services/tavi_registry.h"
+#include "store/num_store.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -233,7 +233,7 @@ private slots:
                                      10000);
             QTRY_VERIFY_WITH_TIMEOUT(
                 QFile::exists(tavi_content::_dir() + QStringLiteral("/i18n.json")), 10000);
-            QTRY_COMPARE(http().inFlight(), 0);
+            QTRY_COMPARE(app.context->http().inFlight(), 0);
         }
         m_settled = filesUnder(m_root);
         // The session left a store, both caches and the content file behind.
@@ -313,7 +313,7 @@ private slots:
         waited.start();
         // A connection the client opened but sent nothing on is a spare, not a request.
         const auto settled = [&] {
-            return http().inFlight() == 0 &&
+            return app.context->http().inFlight() == 0 &&
                    std::none_of(
                        service.connections().cbegin(), service.connections().cend(),
                        [](const FakeConnection& c) { return c.open() && !c.target.isEmpty(); });
@@ -323,7 +323,7 @@ private slots:
             typeAndSee(app, name, "kavitha"[typed++ % 7]);
             QTest::qWait(100);
         }
-        QByteArray stillOpen = "in flight: " + QByteArray::number(http().inFlight());
+        QByteArray stillOpen = "in flight: " + QByteArray::number(app.context->http().inFlight());
         for (const FakeConnection& c : service.connections()) {
             if (c.open())
                 stillOpen += ", open: " + c.target;

@@ -1,14 +1,14 @@
 // The family apps page's details and connect action, over a scratch profile file.
 
-#include "app_context.h"
+#include "app/app_context.h"
+#include "app/family_bridge.h"
+#include "app/notifier.h"
 #include "fake_family_service.h"
-#include "family_bridge.h"
-#include "http.h"
-#include "i18n.h"
-#include "notifier.h"
-#include "num_store.h"
-#include "preferences.h"
-#include "tavi_link.h"
+#include "i18n/i18n.h"
+#include "services/http.h"
+#include "services/tavi_link.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +69,11 @@ private slots:
     // A check whose answer came while the page was closed must not hold the next opening.
     void reopeningChecksAfresh()
     {
-        FamilyBridge family;
+        FamilyBridge family(*m_context);
         family.open();
         QVERIFY(family.checking());
         family.close();
-        QTRY_COMPARE(http().inFlight(), 0);
+        QTRY_COMPARE(m_context->http().inFlight(), 0);
         family.open();
         QTRY_VERIFY(!family.checking());
         QVERIFY(family.loaded());
@@ -82,7 +82,7 @@ private slots:
     void emptyNameStillOffersTheDate()
     {
         m_context->store().setActive(QStringLiteral("   "), QDate(1990, 8, 15));
-        FamilyBridge family;
+        FamilyBridge family(*m_context);
         family.open();
         QCOMPARE(chipKeys(family), QStringList{QStringLiteral("dob")});
         QCOMPARE(family.chips().first().toMap().value(QStringLiteral("text")).toString(),
@@ -98,12 +98,12 @@ private slots:
         f.write("{\"name\": \"Other\", \"plot_l\": \"40\", \"facing\": \"East\", \"_at\": \"1\", "
                 "\"_by\": \"vastu\"}");
         f.close();
-        FamilyBridge family;
+        FamilyBridge family(*m_context);
         family.open();
         QCOMPARE(chipKeys(family),
                  (QStringList{QStringLiteral("name"), QStringLiteral("dob"),
                               QStringLiteral("plot_l"), QStringLiteral("facing")}));
-        QSignalSpy messages(&notifier(), &Notifier::message);
+        QSignalSpy messages(&m_context->messages(), &Notifier::message);
         family.connectApps();
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).toString(),
@@ -136,9 +136,9 @@ private slots:
         if (!writable)
             QVERIFY(QDir().mkpath(profilePath()));
         m_context->store().setActive(QStringLiteral("Asha"), QDate(1991, 2, 3));
-        FamilyBridge family;
+        FamilyBridge family(*m_context);
         family.open();
-        QSignalSpy messages(&notifier(), &Notifier::message);
+        QSignalSpy messages(&m_context->messages(), &Notifier::message);
         family.connectApps();
         QDir(profilePath()).removeRecursively();
         QCOMPARE(messages.count(), 1);
@@ -148,22 +148,25 @@ private slots:
 
     void openingAnAppThatWillNotOpen()
     {
-        FamilyBridge family;
-        QSignalSpy messages(&notifier(), &Notifier::message);
+        FamilyBridge family(*m_context);
+        QSignalSpy messages(&m_context->messages(), &Notifier::message);
         family.openApp(QStringLiteral("no-such-app"));
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Could not open it."));
     }
 
-    // Last: the app's services are gone, the process-wide translations are not.
-    void languageAfterTheContextIsGone()
+    // Translations that outlive their preferences keep working and write nowhere.
+    void languageAfterThePreferencesAreGone()
     {
-        I18n::instance().setLang(QStringLiteral("hi"));
-        m_context.reset();
-        I18n::instance().setLang(QStringLiteral("mr"));
-        QCOMPARE(I18n::instance().appLang(), QStringLiteral("mr"));
-        const Preferences stored(m_dir.filePath(QStringLiteral("p.json")));
+        const QString path = m_dir.filePath(QStringLiteral("lang.json"));
+        auto prefs = std::make_unique<Preferences>(path);
+        I18n i18n;
+        i18n.initI18n(prefs.get(), QString());
+        i18n.setLang(QStringLiteral("hi"));
+        prefs.reset();
+        i18n.setLang(QStringLiteral("mr"));
+        QCOMPARE(i18n.appLang(), QStringLiteral("mr"));
+        const Preferences stored(path);
         QCOMPARE(stored.text(QStringLiteral("app_lang")).value_or(QString()), QStringLiteral("hi"));
-        I18n::instance().setLang(QStringLiteral("en"));
     }
 };
 

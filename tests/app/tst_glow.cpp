@@ -1,6 +1,6 @@
 // The glow built from a shared corner patch must match the glow computed pixel by pixel.
 
-#include "hud_items.h"
+#include "app/hud_items.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,10 +1,10 @@
 // A copy of the app started while another holds the stored data says so in its window and
 // writes nothing; the copy holding it shows no such notice.
 
-#include "app_context.h"
-#include "app_setup.h"
-#include "num_store.h"
-#include "preferences.h"
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "numerology.h"
+#include "engine/numerology.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "i18n.h"
-#include "preferences.h"
+#include "i18n/i18n.h"
+#include "store/preferences.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -178,15 +178,17 @@ private slots:
     {
         I18n i18n;
         i18n.initI18n(m_prefs.get(), catalog);
-        CatalogTranslator translator(&i18n);
+        CatalogTranslator translator(i18n);
         QCOMPARE(translator.translate("HomeShell", "Reading", nullptr, -1), QString());
         i18n.setLang(QStringLiteral("hi"));
         QCOMPARE(translator.translate("HomeShell", "Reading", nullptr, -1),
                  QStringLiteral("विश्लेषण"));
         QCOMPARE(translator.translate("Other", "Reading", nullptr, -1), QStringLiteral("विश्लेषण"));
         QCOMPARE(translator.translate("HomeShell", "Unknown", nullptr, -1), QString());
-        translator.setRtLookup([](const QString& s) { return s + QStringLiteral("!"); });
-        QCOMPARE(translator.translate("rt", "Connect", nullptr, -1), QStringLiteral("Connect!"));
+        // The family's own words answer the "rt" context, in the current language.
+        QVERIFY(i18n.rt(QStringLiteral("Connect")) != QStringLiteral("Connect"));
+        QCOMPARE(translator.translate("rt", "Connect", nullptr, -1),
+                 i18n.rt(QStringLiteral("Connect")));
     }
 
     void bundledCatalogHasEveryLanguage()

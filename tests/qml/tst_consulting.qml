@@ -155,6 +155,52 @@ TestCase {
         compare(bank.text, "555")
     }
 
+    // Typing in an identifier changes the identifiers only: everything computed from the name or
+    // the date of birth is left as it was, not worked out again.
+    function test_typingLeavesNameAndDateResultsAlone() {
+        App.store.setActiveIso("Vira Budar", "1990-08-15")
+        const s = createTemporaryObject(remedies, testCase)
+        const spies = ["luckyChanged", "correctionChanged", "karmicResultChanged", "remediesChanged"]
+                .map(signalName => createTemporaryObject(spyComponent, testCase, { target: s, signalName: signalName }))
+        const ids = createTemporaryObject(spyComponent, testCase, { target: App.store, signalName: "idsChanged" })
+        const person = createTemporaryObject(spyComponent, testCase, { target: App.store, signalName: "personChanged" })
+        typeInto(findChild(findChild(alignRow(s, "mobile"), "field"), "input"), "98")
+        compare(ids.count, 2)
+        compare(person.count, 0)
+        for (const spy of spies)
+            compare(spy.count, 0, spy.signalName)
+        // the same results do follow a change of the person
+        App.store.setActiveIso("Asha", "1987-09-05")
+        for (const spy of spies)
+            compare(spy.count, 1, spy.signalName)
+    }
+
+    // Every field that edits a stored value is refilled when a whole person changes.
+    function test_storedFieldsFollowTheNextPerson() {
+        App.store.setActiveIso("Vira Budar", "1990-08-15")
+        App.store.setMobile("98450 12345")
+        App.store.setBusiness("Shree Traders")
+        App.store.setCompatIso("Asha", "1987-09-05")
+        const n = createTemporaryObject(numbers, testCase)
+        const c = createTemporaryObject(compat, testCase)
+        const mobile = findChild(findChild(n, "mobileField"), "input")
+        const business = findChild(findChild(n, "businessField"), "input")
+        const second = findChild(findChild(c, "secondNameField"), "input")
+        compare(mobile.text, "98450 12345")
+        compare(business.text, "Shree Traders")
+        compare(second.text, "Asha")
+        mobile.forceActiveFocus()
+        mobile.cursorPosition = mobile.length
+        keyClick("9")
+        compare(mobile.text, "98450 123459")
+        compare(App.store.mobileInput, "98450 123459")
+        verify(App.store.saveAndNext())
+        compare(second.text, "")
+        App.store.resetAll()
+        compare(mobile.text, "")
+        compare(business.text, "")
+    }
+
     function test_saveAndNext() {
         const s = createTemporaryObject(remedies, testCase)
         const messages = createTemporaryObject(spyComponent, testCase, { target: App.messages, signalName: "message" })

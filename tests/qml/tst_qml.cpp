@@ -1,11 +1,11 @@
 // Runs the tst_*.qml files of this folder against the app's QML module, offscreen.
 
-#include "app_context.h"
+#include "app/app_context.h"
 #include "fake_family_service.h"
-#include "i18n.h"
-#include "num_store.h"
-#include "preferences.h"
-#include "tavi_apps.h"
+#include "i18n/i18n.h"
+#include "services/tavi_registry.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -64,8 +64,7 @@ public:
                     entry.value() = entry.value().get<std::string>() + markup.toStdString();
             }
         }
-        numerology::I18n::instance().initI18n(&m_context.prefs(),
-                                              QString::fromStdString(doc.dump()));
+        m_context.i18n().initI18n(&m_context.prefs(), QString::fromStdString(doc.dump()));
     }
 
     /// Every visible text item of the window whose format is not plain: "objectName (type):

@@ -1,8 +1,8 @@
 // One copy of the app's store, driven line by line from standard input, for tests that run
 // several copies on one file. Each command answers with one line.
 
-#include "num_store.h"
-#include "preferences.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Keeps changing the person store until it is killed; prints each state number once its
 // document has been written.
 
-#include "num_store.h"
-#include "preferences.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "date_time_text.h"
-#include "num_store.h"
-#include "preferences.h"
+#include "store/date_time_text.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "preferences.h"
+#include "store/preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // A writer killed at random moments must always leave a stored document that parses and
 // holds one whole state that it wrote.
 
-#include "num_store.h"
-#include "preferences.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 // Copies of the app's store in separate processes on one file, and writers that ignore the
 // lock: in every order of events, no person a writing copy saved goes missing.
 
-#include "num_store.h"
-#include "preferences.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,9 @@
 // Reads one JSON object per line and prints every engine result for it, one compact JSON
 // object per line, for golden and differential tests.
 
-#include "numerology_json.h"
-#include "numerology_settings.h"
+#include "config/build_config.h"
+#include "engine/numerology_json.h"
+#include "services/service_routes.h"
 
 #include <QRegularExpression>
 
@@ -94,9 +95,8 @@ int main()
 {
     std::ios::sync_with_stdio(false);
     const char* base = std::getenv("NUMEROLOGY_FAMILY_SERVICE_BASE");
-    const QString appPage = base && *base
-                                ? QString::fromUtf8(base) + QStringLiteral("/static/numerology/")
-                                : settings::appPageUrl();
+    const QString appPage = routes::thisAppPage(base && *base ? QString::fromUtf8(base)
+                                                              : build_config::familyServiceBase());
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r')

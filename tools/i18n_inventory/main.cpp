@@ -3,10 +3,10 @@
 //   i18n_inventory --root SOURCE_DIR --catalog assets/i18n.json [--list] [--missing-json FILE]
 // Exits with 1 when a language of the table lacks a text.
 
-#include "i18n.h"
-#include "numerology.h"
-#include "tavi_apps.h"
-#include "tavi_link.h"
+#include "engine/numerology.h"
+#include "i18n/i18n.h"
+#include "services/tavi_link.h"
+#include "services/tavi_registry.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const QString string = QStringLiteral("\"((?:[^\"\\\\]|\\\\.)*)\"");
     QStringList keys = translatableTexts();
     const QString src = cli.value(root);
-    scan(src + QStringLiteral("/qml"), {QStringLiteral("*.qml")},
+    scan(src + QStringLiteral("/src/app/qml"), {QStringLiteral("*.qml")},
          {QRegularExpression(QStringLiteral("qsTr\\(") + string + QStringLiteral("\\s*\\)")),
           QRegularExpression(QStringLiteral("QT_TR_NOOP\\(") + string),
           QRegularExpression(QStringLiteral("qsTranslate\\(\"rt\",\\s*") + string)},

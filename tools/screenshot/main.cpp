@@ -3,12 +3,12 @@
 //              [--state FILE.json] [--page apps|help|editor|share|example]
 // It works in a scratch data folder, so the user's own people and settings are never touched.
 
-#include "app_bridge.h"
-#include "app_context.h"
-#include "app_setup.h"
-#include "num_store.h"
-#include "preferences.h"
-#include "tavi_jump.h"
+#include "app/app_bridge.h"
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "app/tavi_jump.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -104,9 +104,9 @@ int main(int argc, char* argv[])
     QQuickWindow* window = loadMainWindow(engine);
     if (!window)
         return 1;
-    AppBridge::setDarkMode(cli.value(theme) != QStringLiteral("light"));
+    context.setDark(cli.value(theme) != QStringLiteral("light"));
     window->resize(width, height);
-    taviJump().post(cli.value(tab));
+    context.jump().post(cli.value(tab));
     context.start();
     settle(300);
     if (cli.isSet(page))

@@ -1,7 +1,7 @@
 // Makes the update signing key and signs release packages: prints the registry release entry of
 // a package, with the signature over its release statement.
 
-#include "update_signing.h"
+#include "services/update_signing.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

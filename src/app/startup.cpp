@@ -1,0 +1,114 @@
+#include "app/startup.h"
+
+#include "app/app_context.h"
+#include "app/single_instance.h"
+#include "services/tavi_registry.h"
+#include "services/tavi_updater.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace numerology {
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Qt reports each face it skips while looking for one that shapes an Indic script; the text
+// still renders with the right face, so these notes are only noise.
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("OpenType support missing")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void setupApplication(QGuiApplication& app)
+{
+    if (!g_previousHandler)
+        g_previousHandler = qInstallMessageHandler(filterMessages);
+    app.setOrganizationName(QStringLiteral("TAVI"));
+    app.setApplicationName(QStringLiteral("numerology"));
+    app.setApplicationDisplayName(QStringLiteral("Numerology"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Texts of the toolkit itself (picker, dialog buttons) stay in US English.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QFont font(QStringLiteral("Noto Sans"));
+    font.setPixelSize(14);
+    app.setFont(font);
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Numerology/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+}
+
+QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
+{
+    // The catalog and the saved language were settled when the context was built, so the
+    // window is drawn in the user's language from its first frame.
+    context.attach(engine);
+    QQuickWindow* window = loadMainWindow(engine);
+    if (!window)
+        return nullptr;
+    // The store loads once the event loop runs (the window shows its progress until then), and
+    // the shared profile of another family app is taken over right after.
+    QTimer::singleShot(0, &context, &AppContext::start);
+    // The family registry, the content refresh and the update check wait for the first frame.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, &context,
+        [&context] {
+            context.registry().ensureTaviRegistry();
+            context.updater().taviCheckForUpdates();
+        },
+        Qt::SingleShotConnection);
+    return window;
+}
+
+int runApp(QGuiApplication& app)
+{
+    setupApplication(app);
+    // A second start brings the running window forward instead of opening the store again.
+    SingleInstance instance(QCoreApplication::applicationName());
+    if (instance.claim() == SingleInstance::Role::HandedOver)
+        return 0;
+
+    AppContext context;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = launchApp(context, engine);
+    if (!window)
+        return 1;
+    QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->requestActivate();
+    });
+    // For the start-up benchmark: say when the loaded Reading tab is first on screen, then end.
+    if (qEnvironmentVariableIsSet("NUMEROLOGY_REPORT_FIRST_FRAME")) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window] {
+            if (!window->property("shell").value<QObject*>())
+                return;
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QTimer::singleShot(200, qApp, &QCoreApplication::quit);
+        });
+    }
+    return app.exec();
+}
+
+} // namespace numerology

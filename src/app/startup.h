@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QGuiApplication;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace numerology {
+
+class AppContext;
+
+/// Names, style, fonts and locale of the app; call right after creating the application object.
+void setupApplication(QGuiApplication& app);
+
+/// Loads the main window into the engine; nullptr when it could not be created.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);
+
+/// The start-up of a built context, in the order it happens: the context handed to the engine,
+/// the window, the store and the shared profile once the event loop runs, the family services
+/// after the first frame. nullptr when there is no window.
+QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine);
+
+/// The whole run of the app: toolkit, one copy per user, the context, launchApp and the event
+/// loop; the process's exit code.
+int runApp(QGuiApplication& app);
+
+} // namespace numerology
