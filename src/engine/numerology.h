@@ -286,6 +286,41 @@ Alignment alignName(const QString& text, const std::vector<int>& targets);
 Alignment alignNumber(const QString& text, const std::vector<int>& targets);
 NameCorrection nameCorrection(const QString& name, const QDate& dob);
 
+// ---- Spelling suggestions ---------------------------------------------------------------
+
+/// One small change to a name's spelling, at a letter of one word.
+struct SpellingTweak
+{
+    enum class Kind {
+        Double, ///< the letter written twice
+        AddA,   ///< an "a" added after the letter
+        AddH,   ///< an "h" added after the letter
+        SwapIY, ///< an "i" written as "y", or a "y" as "i"
+    };
+    Kind kind;
+    /// The word (0 = first) and the letter's index within that word as it was typed.
+    int word = 0, at = 0;
+};
+
+struct SpellingSuggestion
+{
+    QString spelling;
+    std::vector<SpellingTweak> tweaks;
+    /// The changed letters in the spelling: start index and length of each, in order.
+    std::vector<std::pair<int, int>> changed;
+    int chaldeanTotal = 0, chaldeanRoot = 0;
+    /// The Pythagorean expression number of the spelling, and whether it differs from the name's.
+    int expression = 0;
+    bool expressionChanges = false;
+};
+
+/// Spellings of the name, one or two tweaks away, whose Chaldean total reduces to one of the
+/// person's lucky roots; fewest tweaks first, then tweaks in the given names before the last
+/// word, then alphabetical; at most limit of them. Every word keeps its first letter; added
+/// letters take the word's case. Empty when the name has no Latin letters.
+std::vector<SpellingSuggestion> spellingSuggestions(const QString& name, const QDate& dob,
+                                                    int limit);
+
 // ---- Check tools: any words or numbers against a person ---------------------------------
 
 struct CheckContext
