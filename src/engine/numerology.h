@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace numerology {
+
+// The namespace carries the meta-object of Band, so QML and test tables can name its values.
+Q_NAMESPACE
 
 /// Translation lookup used by the texts the engine assembles; identity by default.
 using Translate = std::function<QString(const QString&)>;
@@ -253,9 +257,19 @@ NameLetterPlanets nameLetterPlanets(const QString& name);
 
 // ---- Friendship, verdicts and alignment --------------------------------------------------
 
+/// How a result is judged: a root (Favourable, Neutral, Caution) or a compatibility score
+/// (Excellent, Strong, Workable, Challenging).
+enum class Band { Favourable, Neutral, Caution, Excellent, Strong, Workable, Challenging };
+Q_ENUM_NS(Band)
+
+/// The band's English word as results carry it: lower case for a root's band ("favourable"),
+/// capitalised for a score's ("Excellent").
+QString bandText(Band band);
+
 struct Verdict
 {
-    QString verdict, band;
+    QString verdict;
+    Band band;
 };
 
 /// The verdict of a root 1..9; a root of 0 (nothing to count) gets the neutral zero verdict.
@@ -268,7 +282,8 @@ std::set<int> harmonyGroup(int n);
 struct Alignment
 {
     int total = 0, root = 0;
-    QString verdict, band;
+    QString verdict;
+    Band band = Band::Neutral;
     bool aligned = false;
 };
 
@@ -362,13 +377,15 @@ struct NameLuck
 struct BusinessName
 {
     int total = 0, root = 0;
-    QString verdict, band;
+    QString verdict;
+    Band band = Band::Neutral;
 };
 
 struct MobileNumber
 {
     int digits = 0, total = 0, root = 0;
-    QString verdict, band;
+    QString verdict;
+    Band band = Band::Neutral;
     bool harmony = false;
 };
 
@@ -390,12 +407,12 @@ struct CompatibilityFactor
 struct Compatibility
 {
     int score = 0;
-    QString band;
+    Band band = Band::Challenging;
     std::vector<CompatibilityFactor> factors;
     bool hasNames = false;
 };
 
-QString compatibilityBand(int score);
+Band compatibilityBand(int score);
 Compatibility compatibilityDeep(const QDate& dobA, const QDate& dobB, const QString& nameA,
                                 const QString& nameB);
 

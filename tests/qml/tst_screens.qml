@@ -100,7 +100,7 @@ TestCase {
             for (let day = 1; day <= 28 && found === ""; ++day) {
                 const iso = "1990-" + (m < 10 ? "0" + m : m) + "-" + (day < 10 ? "0" + day : day)
                 const r = Engine.triangulumReading(iso)
-                if (r.apex_is_moolank && !r.apex_is_bhagyank)
+                if (r.apexIsMoolank && !r.apexIsBhagyank)
                     found = iso
             }
         }
