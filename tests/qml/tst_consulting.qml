@@ -234,12 +234,19 @@ TestCase {
         const list = findChild(s, "checkList")
         compare(list.count, 5000)
         verify(list.height <= 560)
-        // Rows are the children that carry a line of the list; only those in view are built.
-        let built = 0
-        for (let i = 0; i < list.contentItem.children.length; ++i)
-            if (list.contentItem.children[i].modelData !== undefined)
-                ++built
-        verify(built > 0, "no row built")
+        // Rows are the children that carry a line of the list. Once they fill the view, only
+        // those in view and a few more are built, not one for each of the 5000 lines.
+        const rows = () => {
+            const out = []
+            for (let i = 0; i < list.contentItem.children.length; ++i)
+                if (list.contentItem.children[i].modelData !== undefined)
+                    out.push(list.contentItem.children[i])
+            return out
+        }
+        tryVerify(() => rows().reduce((h, row) => h + (row.visible ? row.height : 0), 0) >= list.height,
+                  5000, "rows filling the view")
+        waitForRendering(list)
+        const built = rows().length
         verify(built < 100, "rows built: " + built)
     }
 
