@@ -1093,33 +1093,39 @@ private slots:
     {
         QTemporaryDir dir;
         const QString key = dir.filePath(QStringLiteral("update.key"));
-        const auto run = [](const QStringList& args) {
+        // A refusal is an exit code the tool chose; a tool that hangs or crashes fails the test.
+        int code = -1;
+        QByteArray printed;
+        const auto run = [&](const QStringList& args) {
             QProcess tool;
             tool.start(QStringLiteral(SIGN_UPDATE_PATH), args);
-            const bool ended = tool.waitForFinished(10000);
-            return std::pair(ended && tool.exitStatus() == QProcess::NormalExit ? tool.exitCode()
-                                                                                : -1,
-                             tool.readAllStandardOutput().trimmed());
+            WAIT_FOR(tool.state() == QProcess::NotRunning, "the signing tool to end");
+            QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+            code = tool.exitCode();
+            printed = tool.readAllStandardOutput().trimmed();
         };
-        const auto [made, publicKey] = run({QStringLiteral("keygen"), key});
-        QCOMPARE(made, 0);
+        CHECKED(run({QStringLiteral("keygen"), key}));
+        QCOMPARE(code, 0);
+        const QByteArray publicKey = printed;
         QVERIFY(update_signing::usablePublicKey(publicKey.toStdString()));
         QCOMPARE(QFile::permissions(key) &
                      ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
         const QByteArray secret = readFile(key);
-        QVERIFY(run({QStringLiteral("keygen"), key}).first != 0); // never over an existing key
+        CHECKED(run({QStringLiteral("keygen"), key}));
+        QVERIFY(code != 0); // never over an existing key
         QCOMPARE(readFile(key), secret);
-        QCOMPARE(run({QStringLiteral("public-key"), key}).second, publicKey);
+        CHECKED(run({QStringLiteral("public-key"), key}));
+        QCOMPARE(printed, publicKey);
 
         const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}});
         const QString package = dir.filePath(QStringLiteral("numerology-429600.zip"));
         writeFile(package, bytes);
-        const auto [signedOk, printed] =
+        CHECKED(
             run({QStringLiteral("sign"), QStringLiteral("--key"), key, QStringLiteral("--package"),
                  package, QStringLiteral("--build"), QStringLiteral("429600"),
-                 QStringLiteral("--url"), QStringLiteral("https://x/numerology-429600.zip")});
-        QCOMPARE(signedOk, 0);
+                 QStringLiteral("--url"), QStringLiteral("https://x/numerology-429600.zip")}));
+        QCOMPARE(code, 0);
         const Json entry = Json::parse(printed.toStdString(), nullptr, false);
         const auto offer = taviOffer(appWith(entry), thisBuild);
         QVERIFY(offer);
@@ -1131,16 +1137,16 @@ private slots:
         QVERIFY(verifyPackage(file, 429600, offer->signature, publicKey));
         QVERIFY(!verifyPackage(file, 429700, offer->signature, publicKey));
         // what the tool refuses to sign
-        QVERIFY(
+        CHECKED(
             run({QStringLiteral("sign"), QStringLiteral("--key"), key, QStringLiteral("--package"),
                  package, QStringLiteral("--build"), QStringLiteral("429600"),
-                 QStringLiteral("--url"), QStringLiteral("http://x/numerology-429600.zip")})
-                .first != 0);
-        QVERIFY(run({QStringLiteral("sign"), QStringLiteral("--key"), package,
+                 QStringLiteral("--url"), QStringLiteral("http://x/numerology-429600.zip")}));
+        QVERIFY(code != 0);
+        CHECKED(run({QStringLiteral("sign"), QStringLiteral("--key"), package,
                      QStringLiteral("--package"), package, QStringLiteral("--build"),
                      QStringLiteral("429600"), QStringLiteral("--url"),
-                     QStringLiteral("https://x/numerology-429600.zip")})
-                    .first != 0);
+                     QStringLiteral("https://x/numerology-429600.zip")}));
+        QVERIFY(code != 0);
     }
 
     // A release signed the way tools/sign_update signs it installs end to end.
