@@ -107,6 +107,7 @@ TestCase {
         verify(found !== "")
         const c = createTemporaryObject(triangle, testCase, { dob: found })
         const notes = texts(c, "noteText")
+        verify(notes.length > 0, "no note shown")
         verify(notes[0].indexOf("The apex equals your Moolank") === 0, notes[0])
     }
 
