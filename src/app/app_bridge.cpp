@@ -6,6 +6,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace numerology {
 
 AppBridge::AppBridge(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
@@ -79,6 +81,23 @@ void AppBridge::setLang(const QString& code)
 QString AppBridge::t(const QString& text) const
 {
     return m_context.i18n().t(text);
+}
+
+void AppBridge::checkInTools(const QString& name, const QString& dobIso, const QStringList& items)
+{
+    m_toolsCheck = {{QStringLiteral("name"), name},
+                    {QStringLiteral("dobIso"), dobIso},
+                    {QStringLiteral("items"), items}};
+    // A Check tools tab already shown takes it now; one made by the jump takes it when made.
+    emit toolsCheckPosted();
+    m_context.jump().post(QStringLiteral("tools"));
+}
+
+QVariant AppBridge::takeToolsCheck()
+{
+    if (m_toolsCheck.isEmpty())
+        return QVariant::fromValue(nullptr);
+    return std::exchange(m_toolsCheck, {});
 }
 
 } // namespace numerology

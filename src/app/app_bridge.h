@@ -5,7 +5,9 @@
 #include "store/num_store.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 class QQmlEngine;
@@ -86,14 +88,23 @@ public:
     Q_INVOKABLE QString t(const QString& text) const;
     /// Asks the window to open the person editor.
     Q_INVOKABLE void editPerson() { emit editPersonRequested(); }
+    /// Hands lines to the Check tools tab, to check against a person, and shows that tab.
+    Q_INVOKABLE void checkInTools(const QString& name, const QString& dobIso,
+                                  const QStringList& items);
+    /// Takes the waiting hand-over for the Check tools tab: a map with "name", "dobIso" and
+    /// "items", or null when there is none.
+    Q_INVOKABLE QVariant takeToolsCheck();
 
 signals:
     void editPersonRequested();
+    /// A hand-over for the Check tools tab is waiting.
+    void toolsCheckPosted();
     void darkChanged();
     void langChanged();
 
 private:
     AppContext& m_context;
+    QVariantMap m_toolsCheck;
 };
 
 } // namespace numerology

@@ -143,6 +143,11 @@ QVariant EngineBridge::checkRow(const QString& item, const QVariant& context) co
     return toQml(numerology::checkRow(item, checkContextFromQml(context)));
 }
 
+QVariant EngineBridge::spellingSuggestions(const QString& name, const QString& dob, int limit) const
+{
+    return toQml(numerology::spellingSuggestions(name, dateFromIso(dob), limit));
+}
+
 int EngineBridge::expressionNumber(const QString& name) const
 {
     return numerology::expressionNumber(name);

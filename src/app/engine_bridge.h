@@ -47,6 +47,10 @@ public:
     Q_INVOKABLE QVariant checkContext(const QString& name, const QString& dob) const;
     /// context is a value that checkContext returned.
     Q_INVOKABLE QVariant checkRow(const QString& item, const QVariant& context) const;
+    /// Spellings one or two small tweaks from the name whose Chaldean root is lucky for the
+    /// date of birth, best first, at most limit of them.
+    Q_INVOKABLE QVariant spellingSuggestions(const QString& name, const QString& dob,
+                                             int limit) const;
     /// The band's English word, as its chip shows it before capitalising and translating.
     Q_INVOKABLE QString bandText(numerology::Band band) const { return numerology::bandText(band); }
     Q_INVOKABLE int expressionNumber(const QString& name) const;

@@ -207,6 +207,35 @@ QVariantList CheckRowValue::notesValue() const
     return valueList<CheckNoteValue>(notes);
 }
 
+QVariantList SpellingSuggestionValue::tweaksValue() const
+{
+    QVariantList out;
+    out.reserve(qsizetype(tweaks.size()));
+    for (std::size_t i = 0; i < tweaks.size(); ++i) {
+        SpellingTweakValue tweak{tweaks[i], {}, {}};
+        // The engine lists the changed letters in the order of the tweaks.
+        if (i < changed.size() && changed[i].first < spelling.size()) {
+            const QChar written = spelling[changed[i].first];
+            tweak.letter = QString(written);
+            if (tweak.kind == TweakKind::SwapIY) {
+                const QChar other = written.toLower() == u'i' ? QChar(u'y') : QChar(u'i');
+                tweak.replaced = QString(written.isUpper() ? other.toUpper() : other);
+            }
+        }
+        out.append(QVariant::fromValue(tweak));
+    }
+    return out;
+}
+
+QVariantList SpellingSuggestionValue::changedValue() const
+{
+    QVariantList out;
+    out.reserve(qsizetype(changed.size()));
+    for (const auto& [start, length] : changed)
+        out.append(QVariant::fromValue(TextSpanValue{start, length}));
+    return out;
+}
+
 namespace {
 
 template <typename Value, typename Result> QVariant value(const Result& result)
@@ -314,6 +343,11 @@ QVariant toQml(const CheckContext& c)
 QVariant toQml(const CheckRow& r)
 {
     return value<CheckRowValue>(r);
+}
+
+QVariant toQml(const std::vector<SpellingSuggestion>& suggestions)
+{
+    return valueList<SpellingSuggestionValue>(suggestions);
 }
 
 QVariant chaldeanLettersToQml()

@@ -18,6 +18,13 @@ QML_NAMED_ELEMENT(Band)
 QML_NAMESPACE_EXTENDED(numerology)
 } // namespace BandQml
 
+/// The engine's TweakKind enum in QML: SpellingTweak.Double ... SpellingTweak.SwapIY.
+namespace SpellingTweakQml {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(SpellingTweak)
+QML_NAMESPACE_EXTENDED(numerology)
+} // namespace SpellingTweakQml
+
 struct FullReadingValue : FullReading
 {
     Q_GADGET
@@ -405,6 +412,54 @@ public:
     QVariantList notesValue() const;
 };
 
+struct SpellingTweakValue : SpellingTweak
+{
+    Q_GADGET
+    Q_PROPERTY(numerology::TweakKind kind MEMBER kind CONSTANT)
+    Q_PROPERTY(int word MEMBER word CONSTANT)
+    Q_PROPERTY(int at MEMBER at CONSTANT)
+    /// The letter the tweak writes: the copy, the added "a" or "h", or the letter swapped in.
+    Q_PROPERTY(QString letter MEMBER letter CONSTANT)
+    /// For a swap, the letter it replaces; empty for the other kinds.
+    Q_PROPERTY(QString replaced MEMBER replaced CONSTANT)
+
+public:
+    QString letter;
+    QString replaced;
+};
+
+/// A stretch of a text: the index of its first character and its length.
+struct TextSpanValue
+{
+    Q_GADGET
+    Q_PROPERTY(int start MEMBER start CONSTANT)
+    Q_PROPERTY(int length MEMBER length CONSTANT)
+
+public:
+    int start = 0;
+    int length = 0;
+};
+
+struct SpellingSuggestionValue : SpellingSuggestion
+{
+    Q_GADGET
+    Q_PROPERTY(QString spelling MEMBER spelling CONSTANT)
+    Q_PROPERTY(QVariantList tweaks READ tweaksValue CONSTANT)
+    /// The changed letters as text spans, in the order of the tweaks.
+    Q_PROPERTY(QVariantList changed READ changedValue CONSTANT)
+    Q_PROPERTY(int chaldeanTotal MEMBER chaldeanTotal CONSTANT)
+    Q_PROPERTY(int chaldeanRoot MEMBER chaldeanRoot CONSTANT)
+    /// The band of the root's verdict, which colours its badge.
+    Q_PROPERTY(numerology::Band band READ bandValue CONSTANT)
+    Q_PROPERTY(int expression MEMBER expression CONSTANT)
+    Q_PROPERTY(bool expressionChanges MEMBER expressionChanges CONSTANT)
+
+public:
+    QVariantList tweaksValue() const;
+    QVariantList changedValue() const;
+    Band bandValue() const { return rootVerdict(chaldeanRoot).band; }
+};
+
 // Each engine result as the value QML receives; a missing row is null.
 QVariant toQml(const FullReading& r);
 QVariant toQml(const MeaningRow* row);
@@ -425,6 +480,7 @@ QVariant toQml(const Karmic& k);
 QVariant toQml(const std::vector<RemedyEntry>& remedies);
 QVariant toQml(const CheckContext& c);
 QVariant toQml(const CheckRow& r);
+QVariant toQml(const std::vector<SpellingSuggestion>& suggestions);
 /// The letters of each number 1..9 as lists of one-letter texts; index 0 is an empty list.
 QVariant chaldeanLettersToQml();
 /// The context a screen got from toQml and hands back; anything else is an empty context.

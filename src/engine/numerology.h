@@ -19,7 +19,8 @@
 
 namespace numerology {
 
-// The namespace carries the meta-object of Band, so QML and test tables can name its values.
+// The namespace carries the meta-object of Band and TweakKind, so QML and test tables can name
+// their values.
 Q_NAMESPACE
 
 /// Translation lookup used by the texts the engine assembles; identity by default.
@@ -303,15 +304,19 @@ NameCorrection nameCorrection(const QString& name, const QDate& dob);
 
 // ---- Spelling suggestions ---------------------------------------------------------------
 
+/// The kinds of small change a spelling suggestion makes; a namespace enum so QML can name them.
+enum class TweakKind {
+    Double, ///< the letter written twice
+    AddA,   ///< an "a" added after the letter
+    AddH,   ///< an "h" added after the letter
+    SwapIY, ///< an "i" written as "y", or a "y" as "i"
+};
+Q_ENUM_NS(TweakKind)
+
 /// One small change to a name's spelling, at a letter of one word.
 struct SpellingTweak
 {
-    enum class Kind {
-        Double, ///< the letter written twice
-        AddA,   ///< an "a" added after the letter
-        AddH,   ///< an "h" added after the letter
-        SwapIY, ///< an "i" written as "y", or a "y" as "i"
-    };
+    using Kind = TweakKind;
     Kind kind;
     /// The word (0 = first) and the letter's index within that word as it was typed.
     int word = 0, at = 0;

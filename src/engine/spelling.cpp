@@ -20,6 +20,7 @@ struct Word
 {
     int start = 0; // index of the word's first character in the name
     int length = 0;
+    int firstLetter = -1; // index within the word of its first Latin letter, -1 when none
     bool allUpper = false;
 };
 
@@ -36,6 +37,8 @@ std::vector<Word> wordsOf(const QString& name)
         int letters = 0, upper = 0;
         while (i < name.size() && !name[i].isSpace()) {
             if (isLatinLetter(name[i])) {
+                if (letters == 0)
+                    w.firstLetter = i - w.start;
                 ++letters;
                 upper += isUpper(name[i]) ? 1 : 0;
             }
@@ -83,13 +86,15 @@ std::vector<Effect> singleTweaks(const QString& name, const std::vector<Word>& w
                                _pyth(upper),
                                wi == int(words.size()) - 1});
             };
+            // A word's first letter may follow a bracket or quote, as in "(Iyer)" or "'Ira'".
+            const bool first = k == w.firstLetter;
             // The copy of a capital first letter is written small, as in "Aasha" or "Mmaya".
-            add(SpellingTweak::Kind::Double, k == 0 ? inWordCase(c.toLower(), w) : c);
+            add(SpellingTweak::Kind::Double, first ? inWordCase(c.toLower(), w) : c);
             if (c.toLower() != u'a')
                 add(SpellingTweak::Kind::AddA, inWordCase(u'a', w));
             if (c.toLower() != u'h')
                 add(SpellingTweak::Kind::AddH, inWordCase(u'h', w));
-            if (k > 0 && (c.toLower() == u'i' || c.toLower() == u'y')) {
+            if (!first && (c.toLower() == u'i' || c.toLower() == u'y')) {
                 const QChar other = c.toLower() == u'i' ? QChar(u'y') : QChar(u'i');
                 const QChar swapped = isUpper(c) ? other.toUpper() : other;
                 out.push_back({{SpellingTweak::Kind::SwapIY, wi, k},
@@ -193,11 +198,12 @@ std::vector<SpellingSuggestion> spellingSuggestions(const QString& name, const Q
             s.expressionChanges = s.expression != baseExpression;
             group.push_back(std::move(s));
         }
-        std::sort(group.begin(), group.end(),
-                  [](const SpellingSuggestion& x, const SpellingSuggestion& y) {
-                      const int folded = x.spelling.compare(y.spelling, Qt::CaseInsensitive);
-                      return folded != 0 ? folded < 0 : x.spelling < y.spelling;
-                  });
+        // Stable, so one spelling reached by two sets of tweaks always shows the same tweaks.
+        std::stable_sort(group.begin(), group.end(),
+                         [](const SpellingSuggestion& x, const SpellingSuggestion& y) {
+                             const int folded = x.spelling.compare(y.spelling, Qt::CaseInsensitive);
+                             return folded != 0 ? folded < 0 : x.spelling < y.spelling;
+                         });
         for (SpellingSuggestion& s : group) {
             if (int(out.size()) == limit)
                 break;

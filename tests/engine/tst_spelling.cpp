@@ -1,5 +1,6 @@
 #include "engine/numerology.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace numerology;
@@ -17,6 +18,13 @@ QStringList spellings(const std::vector<SpellingSuggestion>& list)
 QStringList wordsOf(const QString& text)
 {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The word's first Latin letter and the character after it; a word may open with a bracket.
+QString firstLetterAndNext(const QString& word)
+{
+    const qsizetype at = word.indexOf(QRegularExpression(QStringLiteral("[A-Za-z]")));
+    return at < 0 ? QString() : word.mid(at, 2);
 }
 
 } // namespace
@@ -37,6 +45,9 @@ private slots:
         QTest::newRow("capitals") << QStringLiteral("ARJUN RAO") << QDate(1992, 11, 4);
         QTest::newRow("initial and hyphen")
             << QStringLiteral("K. Priya-Devi Nair") << QDate(2001, 1, 29);
+        // These once swapped the "I" after the bracket for a "Y" and doubled it as "II".
+        QTest::newRow("bracketed word") << QStringLiteral("(Iva) Rao") << QDate(1990, 8, 15);
+        QTest::newRow("quoted word") << QStringLiteral("Yash 'Ira'") << QDate(1990, 8, 15);
     }
     void suggestionsHoldUp()
     {
@@ -64,8 +75,15 @@ private slots:
             // Same words, each keeping its first letter, one or two letters longer in all.
             const QStringList words = wordsOf(s.spelling);
             QCOMPARE(words.size(), given.size());
-            for (int i = 0; i < words.size(); ++i)
+            for (int i = 0; i < words.size(); ++i) {
                 QCOMPARE(words[i].front(), given[i].front());
+                // The first letter stays, and a copy of a capital one is written small.
+                const QString head = firstLetterAndNext(words[i]);
+                QCOMPARE(head.left(1), firstLetterAndNext(given[i]).left(1));
+                if (words[i] != words[i].toUpper())
+                    QVERIFY2(head.size() < 2 || head[1] != head[0] || head[0].isLower(),
+                             qPrintable(why));
+            }
             QVERIFY(s.spelling.size() - name.size() <= 2);
             for (const auto& [start, length] : s.changed) {
                 QVERIFY(start >= 0 && start + length <= s.spelling.size());

@@ -121,7 +121,28 @@ TestCase {
               expect: { counted: false, alignment: null, notes: [] } },
             { tag: "checkRow, no context", method: "checkRow", args: ["7", undefined],
               expect: { counted: true, "alignment.root": 7, "alignment.band": Band.Neutral,
-                        "notes.0.good": false } }
+                        "notes.0.good": false } },
+            // Ria: Chaldean 4, expression 1; lucky roots 3, 5, 6, 9.
+            { tag: "spellingSuggestions", method: "spellingSuggestions", args: ["Ria", "1990-08-15", 10],
+              expect: { length: 10, "0.spelling": "Raia", "0.chaldeanTotal": 5, "0.chaldeanRoot": 5,
+                        "0.band": Band.Favourable, "0.expression": 2, "0.expressionChanges": true,
+                        "0.tweaks.length": 1, "0.tweaks.0.kind": SpellingTweak.AddA,
+                        "0.tweaks.0.word": 0, "0.tweaks.0.at": 0, "0.tweaks.0.letter": "a",
+                        "0.tweaks.0.replaced": "", "0.changed.length": 1, "0.changed.0.start": 1,
+                        "0.changed.0.length": 1,
+                        "5.spelling": "Riia", "5.tweaks.0.kind": SpellingTweak.Double,
+                        "5.tweaks.0.letter": "i", "5.expressionChanges": false,
+                        "9.spelling": "Raya", "9.tweaks.length": 2, "9.tweaks.1.kind": SpellingTweak.SwapIY,
+                        "9.tweaks.1.at": 1, "9.tweaks.1.letter": "y", "9.tweaks.1.replaced": "i",
+                        "9.changed.1.start": 2, "9.expression": 9 } },
+            // Capitals: the added letter is a capital; root 4 is lucky for this date but a caution.
+            { tag: "spellingSuggestions, capitals", method: "spellingSuggestions",
+              args: ["ANITA DESAI", "1988-07-07", 1],
+              expect: { length: 1, "0.spelling": "AHNITA DESAI", "0.chaldeanRoot": 4,
+                        "0.band": Band.Caution, "0.tweaks.0.kind": SpellingTweak.AddH,
+                        "0.tweaks.0.letter": "H" } },
+            { tag: "spellingSuggestions, no date", method: "spellingSuggestions", args: ["Ria", "", 20],
+              expect: { length: 0 } }
         ]
     }
     function test_values(data) {

@@ -45,6 +45,7 @@ TestCase {
     Component { id: editorComponent; PersonEditor {} }
     Component { id: shareComponent; ShareDialog {} }
     Component { id: pickerComponent; DatePicker {} }
+    Component { id: spellingComponent; SpellingDialog {} }
     Component { id: richComponent; Text { textFormat: Text.RichText } }
 
     // Markup everywhere outside data reaches the screen: the person and the inputs, the
@@ -114,7 +115,8 @@ TestCase {
             { tag: "contact dialog" },
             { tag: "person editor" },
             { tag: "date picker" },
-            { tag: "share dialog" }
+            { tag: "share dialog" },
+            { tag: "spelling suggestions" }
         ]
     }
     function test_pages(data) {
@@ -139,6 +141,12 @@ TestCase {
         } else if (data.tag === "date picker") {
             popup = createTemporaryObject(pickerComponent, testCase)
             popup.openAt("1990-08-15")
+        } else if (data.tag === "spelling suggestions") {
+            // The person's name holds the markup, so every suggested spelling does too.
+            popup = createTemporaryObject(spellingComponent, testCase)
+            popup.openFor(App.store.name, App.store.dobIso, 0)
+            verify(popup.suggestions.length > 0)
+            popup.picked = [0]
         } else {
             popup = createTemporaryObject(shareComponent, testCase)
             popup.showText(markup("share"), markup("share"))

@@ -21,6 +21,8 @@ ApplicationWindow {
             Report.share(App.store.name, App.store.dobIso)
         else if (name === "example" && shell && shell.bodyItem && shell.bodyItem.fillExample)
             shell.bodyItem.fillExample()
+        else if (name === "spelling" && shell && shell.bodyItem && shell.bodyItem.showSpellingExample)
+            shell.bodyItem.showSpellingExample()
     }
 
     width: 1280

@@ -2,21 +2,35 @@ import QtQuick
 import QtQuick.Controls
 import Numerology
 
-// A filled, outlined or flat button with an optional leading icon; its label is plain text.
+// A filled, outlined or flat button with an optional leading icon; its label is plain text and
+// wraps when the button is narrower than the label.
 Button {
     id: button
 
     property string iconName
     property bool outlined: false
 
-    implicitHeight: 44
+    implicitHeight: Math.max(44, implicitContentHeight + 20)
     leftPadding: 16
     rightPadding: 16
     font.pixelSize: 14
     font.weight: Font.DemiBold
     contentItem: Item {
-        implicitWidth: row.implicitWidth
+        id: content
+
+        readonly property real iconSpace: icon.visible ? icon.width + row.spacing : 0
+        // The label's width on one line, measured apart so wrapping it cannot narrow the button.
+        readonly property real labelWidth: Math.ceil(oneLine.advanceWidth)
+
+        implicitWidth: iconSpace + labelWidth
         implicitHeight: row.implicitHeight
+
+        TextMetrics {
+            id: oneLine
+
+            font: button.font
+            text: button.text
+        }
 
         Row {
             id: row
@@ -25,16 +39,22 @@ Button {
             spacing: 8
 
             Icon {
+                id: icon
+
                 visible: button.iconName.length > 0
                 name: button.iconName
                 size: 18
                 color: label.color
                 anchors.verticalCenter: parent.verticalCenter
             }
+            // Wraps when the button is given less than its width, where a language's words are long.
             HudText {
                 id: label
 
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(content.labelWidth, button.availableWidth - content.iconSpace)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 text: button.text
                 font: button.font
                 color: !button.enabled ? HudTheme.muted

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Numerology
 
@@ -27,6 +28,15 @@ TabBody {
         App.messages.show(qsTr("Saved {name}. Ready for the next person.").replace("{name}", name),
                           4000, "", "")
         App.editPerson()
+    }
+
+    function openSpellings() {
+        spellingDialog.openFor(store.name.trim(), store.dobIso, correction.expressionRoot)
+    }
+    // The list open with two rows chosen, so a picture shows it at work.
+    function showSpellingExample() {
+        openSpellings()
+        spellingDialog.picked = [0, 1].filter(i => i < spellingDialog.suggestions.length)
     }
 
     objectName: "remediesScreen"
@@ -165,6 +175,21 @@ TabBody {
         KV { label: qsTr("Chaldean root"); value: screen.correction.chaldeanRoot }
         KV { label: qsTr("Expression root"); value: screen.correction.expressionRoot }
         KV { label: qsTr("Target roots"); value: screen.correction.targets.join(", ") }
+        HudButton {
+            objectName: "suggestSpellings"
+            visible: !screen.correction.aligned
+            width: Math.min(implicitWidth, parent.width)
+            outlined: true
+            iconName: "lightbulb"
+            text: qsTr("Suggest spellings")
+            onClicked: screen.openSpellings()
+        }
+
+        SpellingDialog {
+            id: spellingDialog
+
+            parent: Overlay.overlay
+        }
     }
     SectionCard {
         objectName: "karmicCard"

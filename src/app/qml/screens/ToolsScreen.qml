@@ -28,12 +28,28 @@ TabBody {
         anyNameBox.text = "Asha Rani"
     }
 
+    // Lines handed over by another tab, checked against the person it names.
+    function takeHandOver() {
+        const check = App.takeToolsCheck()
+        if (check === null)
+            return
+        checkNameBox.text = check.name
+        checkDob = check.dobIso
+        checkItems.text = check.items.join("\n")
+    }
+
     function translatedList(names) {
         return names.length > 0 ? names.map(n => qsTr(n)).join("; ") : qsTr("none")
     }
 
     objectName: "toolsScreen"
     showPersonBar: false
+    Component.onCompleted: takeHandOver()
+
+    Connections {
+        target: App
+        function onToolsCheckPosted() { screen.takeHandOver() }
+    }
 
     HudText {
         width: parent.width
