@@ -1,10 +1,14 @@
 #include "app/app_bridge.h"
 
 #include "app/app_context.h"
+#include "app/people_backup.h"
 #include "config/build_config.h"
 #include "i18n/i18n.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 namespace numerology {
 
@@ -69,6 +73,31 @@ QVariantList AppBridge::languages() const
 QString AppBridge::courseUrl() const
 {
     return build_config::coursePageUrl();
+}
+
+QUrl AppBridge::peopleFolder() const
+{
+    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void AppBridge::resetAll()
+{
+    m_context.backup().reset();
+}
+
+void AppBridge::exportPeople(const QUrl& file)
+{
+    m_context.backup().exportTo(file.toLocalFile());
+}
+
+void AppBridge::importPeople(const QUrl& file)
+{
+    m_context.backup().importFrom(file.toLocalFile());
+}
+
+QString AppBridge::exportFileName() const
+{
+    return PeopleBackup::exportFileName();
 }
 
 void AppBridge::setLang(const QString& code)

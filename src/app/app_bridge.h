@@ -5,6 +5,7 @@
 #include "store/num_store.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqml.h>
 
@@ -65,6 +66,8 @@ class AppBridge : public QObject
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
     /// The course page that the Learn tab's "See courses" opens.
     Q_PROPERTY(QString courseUrl READ courseUrl CONSTANT)
+    /// Where the file dialogs of Export and Import people open.
+    Q_PROPERTY(QUrl peopleFolder READ peopleFolder CONSTANT)
 
 public:
     explicit AppBridge(AppContext& context, QObject* parent = nullptr);
@@ -79,11 +82,18 @@ public:
     QString langShort() const;
     QVariantList languages() const;
     QString courseUrl() const;
+    QUrl peopleFolder() const;
 
     Q_INVOKABLE void setLang(const QString& code);
     Q_INVOKABLE void toggleTheme() { setDark(!dark()); }
     /// The catalog lookup, for texts assembled in script.
     Q_INVOKABLE QString t(const QString& text) const;
+    /// Empties the store at once, keeping a backup that "Undo" on the message strip restores.
+    Q_INVOKABLE void resetAll();
+    Q_INVOKABLE void exportPeople(const QUrl& file);
+    Q_INVOKABLE void importPeople(const QUrl& file);
+    /// The file name an export is offered under.
+    Q_INVOKABLE QString exportFileName() const;
     /// Asks the window to open the person editor.
     Q_INVOKABLE void editPerson() { emit editPersonRequested(); }
 

@@ -105,6 +105,8 @@ public slots:
     void applicationAvailable()
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // What the app keeps in its data folder (Reset's backups) stays in the test's own.
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         m_context = new numerology::AppContext(m_dir.filePath(QStringLiteral("prefs.json")), this);
         m_context->store().init();
         m_support = new TestSupport(*m_context, this);

@@ -101,9 +101,44 @@ TestCase {
         mouseClick(findChild(s, "overflowButton"))
         const reset = findChild(s, "resetItem")
         tryCompare(reset, "visible", true)
+        const said = createTemporaryObject(spyComponent, testCase,
+                                           { target: App.messages, signalName: "message" })
         mouseClick(reset)
         compare(App.store.peopleCount, 0)
         compare(App.store.name, "Vira Budar")
+        // What was cleared comes back with the message's action.
+        compare(said.count, 1)
+        compare(said.signalArguments[0][0], "Everything was reset.")
+        compare(said.signalArguments[0][2], "Undo")
+        App.messages.actionTriggered(said.signalArguments[0][3])
+        compare(App.store.peopleCount, 1)
+        compare(App.store.name, "Asha")
+    }
+
+    Component { id: spyComponent; SignalSpy {} }
+
+    function test_peopleFileDialogs_data() {
+        return [
+            { tag: "export", item: "exportItem", title: "Export people…", saving: true },
+            { tag: "import", item: "importItem", title: "Import people…", saving: false }
+        ]
+    }
+    function test_peopleFileDialogs(data) {
+        const s = makeShell(900)
+        mouseClick(findChild(s, "overflowButton"))
+        const item = findChild(s, data.item)
+        tryCompare(item, "visible", true)
+        mouseClick(item)
+        const loader = findChild(s, "peopleDialogLoader")
+        tryVerify(() => loader.item !== null)
+        const dialog = loader.item.dialog
+        tryCompare(dialog, "visible", true)
+        compare(dialog.title, data.title)
+        compare(dialog.fileMode === 2, data.saving)
+        if (data.saving)
+            verify(String(dialog.selectedFile).endsWith("/" + App.exportFileName()))
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
     }
 
     function test_themeToggleTwice() {
