@@ -571,9 +571,7 @@ void fixPageBreaks(QTextDocument& doc, double pageHeight)
             f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             c.setBlockFormat(f);
             // A change is laid out lazily from where it was made; the rest must follow now.
-            const QSizeF size = doc.pageSize();
-            doc.setPageSize(QSizeF());
-            doc.setPageSize(size);
+            doc.markContentsDirty(first.position(), doc.characterCount() - first.position());
             moved = true;
         }
         if (!moved)
