@@ -77,7 +77,9 @@ QString AppBridge::courseUrl() const
 
 QUrl AppBridge::peopleFolder() const
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // A fresh account may have no Documents folder yet; the dialog would show its own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
 }
 
 void AppBridge::resetAll()
@@ -85,19 +87,14 @@ void AppBridge::resetAll()
     m_context.backup().reset();
 }
 
-void AppBridge::exportPeople(const QUrl& file)
+void AppBridge::exportPeople(const QUrl& folder)
 {
-    m_context.backup().exportTo(file.toLocalFile());
+    m_context.backup().exportToFolder(folder.toLocalFile());
 }
 
 void AppBridge::importPeople(const QUrl& file)
 {
     m_context.backup().importFrom(file.toLocalFile());
-}
-
-QString AppBridge::exportFileName() const
-{
-    return PeopleBackup::exportFileName();
 }
 
 void AppBridge::setLang(const QString& code)

@@ -90,10 +90,9 @@ public:
     Q_INVOKABLE QString t(const QString& text) const;
     /// Empties the store at once, keeping a backup that "Undo" on the message strip restores.
     Q_INVOKABLE void resetAll();
-    Q_INVOKABLE void exportPeople(const QUrl& file);
+    /// Writes the saved people into the folder under a dated name.
+    Q_INVOKABLE void exportPeople(const QUrl& folder);
     Q_INVOKABLE void importPeople(const QUrl& file);
-    /// The file name an export is offered under.
-    Q_INVOKABLE QString exportFileName() const;
     /// Asks the window to open the person editor.
     Q_INVOKABLE void editPerson() { emit editPersonRequested(); }
 

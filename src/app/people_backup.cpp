@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace numerology {
@@ -27,11 +28,6 @@ void PeopleBackup::tell(const QString& text)
     emit message(text, standardMessageMs, {}, {});
 }
 
-QString PeopleBackup::exportFileName()
-{
-    return u"numerology-people-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u".json"_s;
-}
-
 QString PeopleBackup::exportTo(const QString& path)
 {
     if (path.isEmpty() || !files::writeAtomically(path, m_store.exportJson())) {
@@ -40,6 +36,15 @@ QString PeopleBackup::exportTo(const QString& path)
     }
     tell(m_i18n.t(u"Saved"_s) + u": "_s + QDir::toNativeSeparators(path));
     return path;
+}
+
+QString PeopleBackup::exportToFolder(const QString& folder)
+{
+    const QString stem = u"numerology-people-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    QString path = QDir(folder).filePath(stem + u".json"_s);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(stem + u"-%1.json"_s.arg(n));
+    return exportTo(folder.isEmpty() ? QString() : path);
 }
 
 void PeopleBackup::importFrom(const QString& path)

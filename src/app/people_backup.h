@@ -32,6 +32,9 @@ public:
 
     /// Writes the saved people and the current person; the path, or empty when it failed.
     QString exportTo(const QString& path);
+    /// The same into a folder, under numerology-people-<date>.json, numbered on when a file
+    /// of that name is there already.
+    QString exportToFolder(const QString& folder);
     void importFrom(const QString& path);
     /// Empties the store at once, after keeping the whole document.
     void reset();
@@ -41,8 +44,6 @@ public:
     /// The file the last Reset wrote; empty when none was written.
     QString lastBackupFile() const { return m_lastFile; }
     QString backupFolder() const { return m_folder; }
-    /// numerology-people-<date>.json, the name an export is offered under.
-    static QString exportFileName();
 
 signals:
     void message(const QString& text, int durationMs, const QString& actionText,

@@ -112,6 +112,21 @@ private slots:
         QCOMPARE(other.store().toJson(), document);
     }
 
+    // An export into a folder is named by the date and never replaces an earlier one.
+    void exportIntoAFolder()
+    {
+        App app(freshPrefs());
+        fill(app.store(), 1);
+        const QString folder = m_dir.filePath(u"exports"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString stem =
+            folder + u"/numerology-people-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        QCOMPARE(app.backup().exportToFolder(folder), stem + u".json"_s);
+        QCOMPARE(app.backup().exportToFolder(folder), stem + u"-2.json"_s);
+        QVERIFY(readAll(stem + u".json"_s) == app.store().exportJson());
+        QVERIFY(readAll(stem + u"-2.json"_s) == app.store().exportJson());
+    }
+
     void exportThatCannotBeWritten()
     {
         App app(freshPrefs());

@@ -2,37 +2,37 @@ import QtQuick
 import QtQuick.Dialogs
 import Numerology
 
-// The toolkit's file dialog for taking the saved people out of the app and bringing them back.
-// Loaded on first use, so a start of the app does not load the dialogs.
+// The toolkit's dialogs for taking the saved people out of the app and bringing them back: a
+// folder for an export (its file is named by the date), a file for an import. Loaded on first
+// use, so a start of the app does not load the dialogs.
 Item {
     id: holder
 
-    /// "export" or "import".
-    property string mode: "export"
-    readonly property alias dialog: fileDialog
+    /// The dialog of the last openFor().
+    property var dialog: null
 
-    function openFor(newMode) {
-        mode = newMode
-        if (mode === "export")
-            fileDialog.selectedFile = App.peopleFolder + "/" + App.exportFileName()
-        fileDialog.open()
+    function openFor(mode) {
+        dialog = mode === "export" ? folderDialog : fileDialog
+        dialog.currentFolder = App.peopleFolder
+        dialog.open()
     }
 
+    FolderDialog {
+        id: folderDialog
+
+        objectName: "exportPeopleDialog"
+        title: qsTr("Export people…")
+        acceptLabel: qsTr("Export")
+        onAccepted: App.exportPeople(selectedFolder)
+    }
     FileDialog {
         id: fileDialog
 
-        objectName: "peopleFileDialog"
-        title: holder.mode === "export" ? qsTr("Export people…") : qsTr("Import people…")
-        fileMode: holder.mode === "export" ? FileDialog.SaveFile : FileDialog.OpenFile
-        acceptLabel: holder.mode === "export" ? qsTr("Export") : qsTr("Import")
-        defaultSuffix: "json"
+        objectName: "importPeopleDialog"
+        title: qsTr("Import people…")
+        acceptLabel: qsTr("Import")
+        fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("Saved people (*.json)")]
-        currentFolder: App.peopleFolder
-        onAccepted: {
-            if (holder.mode === "export")
-                App.exportPeople(selectedFile)
-            else
-                App.importPeople(selectedFile)
-        }
+        onAccepted: App.importPeople(selectedFile)
     }
 }
