@@ -83,6 +83,15 @@ void alignNumberTenThousandLines(benchmark::State& state)
 }
 BENCHMARK(alignNumberTenThousandLines)->Unit(benchmark::kMillisecond);
 
+// The Remedies list for a long three-word name: every one- and two-tweak spelling weighed.
+void spellingSuggestionsLongName(benchmark::State& state)
+{
+    const QString name = QStringLiteral("Venkata Lakshmi Narasimhachari");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(spellingSuggestions(name, dob, 20));
+}
+BENCHMARK(spellingSuggestionsLongName)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

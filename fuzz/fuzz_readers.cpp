@@ -1,6 +1,5 @@
 // One libFuzzer entry point per reader of outside data; FUZZ_TARGET selects which.
 
-#include "app/profile_sync.h"
 #include "i18n/i18n.h"
 #include "services/http.h"
 #include "services/tavi_content.h"
@@ -11,6 +10,11 @@
 #include "store/date_time_text.h"
 #include "store/num_store.h"
 #include "store/preferences.h"
+
+#if FUZZ_TARGET == 5
+// The profile's mapping onto the store belongs to the app; only this target builds it.
+#include "app/profile_sync.h"
+#endif
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

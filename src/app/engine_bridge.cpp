@@ -1,69 +1,42 @@
 #include "app/engine_bridge.h"
 
-namespace numerology {
+#include "app/engine_values.h"
 
-QVariant toVariant(const Json& json)
-{
-    switch (json.type()) {
-    case Json::value_t::object: {
-        QVariantMap map;
-        for (auto it = json.begin(); it != json.end(); ++it)
-            map.insert(QString::fromStdString(it.key()), toVariant(it.value()));
-        return map;
-    }
-    case Json::value_t::array: {
-        QVariantList list;
-        for (const Json& v : json)
-            list.append(toVariant(v));
-        return list;
-    }
-    case Json::value_t::string:
-        return QString::fromStdString(json.get<std::string>());
-    case Json::value_t::boolean:
-        return json.get<bool>();
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-        return qint64(json.get<std::int64_t>());
-    case Json::value_t::number_float:
-        return json.get<double>();
-    default:
-        return QVariant::fromValue(nullptr);
-    }
-}
+namespace numerology {
 
 QVariant EngineBridge::fullReading(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::fullReading(name, dateFromIso(dob))));
+    return toQml(numerology::fullReading(name, dateFromIso(dob)));
 }
 
 QVariant EngineBridge::meaning(int n) const
 {
-    return toVariant(toJson(numerology::meaning(n)));
+    return toQml(numerology::meaning(n));
 }
 
 QVariant EngineBridge::vedic(int n) const
 {
-    return toVariant(toJson(numerology::vedic(n)));
+    return toQml(numerology::vedic(n));
 }
 
 QVariant EngineBridge::loshuGrid(const QString& dob) const
 {
-    return toVariant(toJson(numerology::loshuGrid(dateFromIso(dob))));
+    return toQml(numerology::loshuGrid(dateFromIso(dob)));
 }
 
 QVariant EngineBridge::triangulumReading(const QString& dob) const
 {
-    return toVariant(toJson(numerology::triangulumReading(dateFromIso(dob))));
+    return toQml(numerology::triangulumReading(dateFromIso(dob)));
 }
 
 QVariant EngineBridge::monthForecast(const QString& dob, int year) const
 {
-    return toVariant(toJson(numerology::monthForecast(dateFromIso(dob), year)));
+    return toQml(numerology::monthForecast(dateFromIso(dob), year));
 }
 
 QVariant EngineBridge::pinnaclesChallenges(const QString& dob) const
 {
-    return toVariant(toJson(numerology::pinnaclesChallenges(dateFromIso(dob))));
+    return toQml(numerology::pinnaclesChallenges(dateFromIso(dob)));
 }
 
 QString EngineBridge::yearTheme(int personalYear) const
@@ -73,12 +46,12 @@ QString EngineBridge::yearTheme(int personalYear) const
 
 QVariant EngineBridge::chaldeanLetters() const
 {
-    return toVariant(chaldeanLettersJson());
+    return chaldeanLettersToQml();
 }
 
 QVariant EngineBridge::nameLetterPlanets(const QString& name) const
 {
-    return toVariant(toJson(numerology::nameLetterPlanets(name)));
+    return toQml(numerology::nameLetterPlanets(name));
 }
 
 QString EngineBridge::numberPlanet(int n) const
@@ -98,29 +71,28 @@ int EngineBridge::chaldeanName(const QString& name) const
 
 QVariant EngineBridge::nameLuck(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::nameLuck(name, dateFromIso(dob))));
+    return toQml(numerology::nameLuck(name, dateFromIso(dob)));
 }
 
 QVariant EngineBridge::mobileNumber(const QString& text, const QString& dob) const
 {
-    return toVariant(toJson(numerology::mobileNumber(text, dateFromIso(dob))));
+    return toQml(numerology::mobileNumber(text, dateFromIso(dob)));
 }
 
 QVariant EngineBridge::businessName(const QString& text) const
 {
-    return toVariant(toJson(numerology::businessName(text)));
+    return toQml(numerology::businessName(text));
 }
 
 QVariant EngineBridge::compatibilityDeep(const QString& dobA, const QString& dobB,
                                          const QString& nameA, const QString& nameB) const
 {
-    return toVariant(
-        toJson(numerology::compatibilityDeep(dateFromIso(dobA), dateFromIso(dobB), nameA, nameB)));
+    return toQml(numerology::compatibilityDeep(dateFromIso(dobA), dateFromIso(dobB), nameA, nameB));
 }
 
 QVariant EngineBridge::luckyTargets(const QString& dob) const
 {
-    return toVariant(toJson(numerology::luckyTargets(dateFromIso(dob))));
+    return toQml(numerology::luckyTargets(dateFromIso(dob)));
 }
 
 namespace {
@@ -138,45 +110,37 @@ std::vector<int> intsOf(const QVariantList& list)
 
 QVariant EngineBridge::alignName(const QString& text, const QVariantList& targets) const
 {
-    return toVariant(toJson(numerology::alignName(text, intsOf(targets))));
+    return toQml(numerology::alignName(text, intsOf(targets)));
 }
 
 QVariant EngineBridge::alignNumber(const QString& text, const QVariantList& targets) const
 {
-    return toVariant(toJson(numerology::alignNumber(text, intsOf(targets))));
+    return toQml(numerology::alignNumber(text, intsOf(targets)));
 }
 
 QVariant EngineBridge::nameCorrection(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::nameCorrection(name, dateFromIso(dob))));
+    return toQml(numerology::nameCorrection(name, dateFromIso(dob)));
 }
 
 QVariant EngineBridge::karmic(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::karmic(name, dateFromIso(dob))));
+    return toQml(numerology::karmic(name, dateFromIso(dob)));
 }
 
 QVariant EngineBridge::loshuRemedies(const QVariantList& missing) const
 {
-    return toVariant(toJson(numerology::loshuRemedies(intsOf(missing))));
+    return toQml(numerology::loshuRemedies(intsOf(missing)));
 }
 
 QVariant EngineBridge::checkContext(const QString& name, const QString& dob) const
 {
-    return toVariant(toJson(numerology::checkContext(name, dateFromIso(dob))));
+    return toQml(numerology::checkContext(name, dateFromIso(dob)));
 }
 
 QVariant EngineBridge::checkRow(const QString& item, const QVariant& context) const
 {
-    const QVariantMap map = context.toMap();
-    CheckContext c;
-    c.lucky = intsOf(map.value(QStringLiteral("lucky")).toList());
-    c.missing = intsOf(map.value(QStringLiteral("missing")).toList());
-    const QVariant root = map.value(QStringLiteral("name_root"));
-    if (root.isValid() && !root.isNull())
-        c.nameRoot = root.toInt();
-    c.hasDate = map.value(QStringLiteral("has_date")).toBool();
-    return toVariant(toJson(numerology::checkRow(item, c)));
+    return toQml(numerology::checkRow(item, checkContextFromQml(context)));
 }
 
 int EngineBridge::expressionNumber(const QString& name) const

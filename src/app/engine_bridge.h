@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/numerology_json.h"
+#include "engine/numerology.h"
 
 #include <QObject>
 #include <QVariant>
@@ -8,10 +8,8 @@
 
 namespace numerology {
 
-/// Any engine result in its map form, as QML values (objects, lists, numbers, texts, null).
-QVariant toVariant(const Json& json);
-
-/// The engine's results for QML. Dates travel as yyyy-MM-dd texts.
+/// The engine's results for QML, as the values of engine_values.h. Dates travel as yyyy-MM-dd
+/// texts.
 class EngineBridge : public QObject
 {
     Q_OBJECT
@@ -47,7 +45,10 @@ public:
     Q_INVOKABLE QVariant loshuRemedies(const QVariantList& missing) const;
     /// Lucky numbers, missing numbers and name root for the Check tools; dob may be empty.
     Q_INVOKABLE QVariant checkContext(const QString& name, const QString& dob) const;
+    /// context is a value that checkContext returned.
     Q_INVOKABLE QVariant checkRow(const QString& item, const QVariant& context) const;
+    /// The band's English word, as its chip shows it before capitalising and translating.
+    Q_INVOKABLE QString bandText(numerology::Band band) const { return numerology::bandText(band); }
     Q_INVOKABLE int expressionNumber(const QString& name) const;
     Q_INVOKABLE int soulUrge(const QString& name) const;
     Q_INVOKABLE int personality(const QString& name) const;

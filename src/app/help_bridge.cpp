@@ -1,7 +1,6 @@
 #include "app/help_bridge.h"
 
 #include "app/app_context.h"
-#include "app/engine_bridge.h"
 #include "app/notifier.h"
 #include "i18n/i18n.h"
 #include "services/tavi_help.h"
@@ -14,6 +13,40 @@
 namespace numerology {
 
 using Json = nlohmann::ordered_json;
+
+namespace {
+
+/// Help topics and answer sources as QML values (objects, lists, numbers, texts, null).
+QVariant toVariant(const Json& json)
+{
+    switch (json.type()) {
+    case Json::value_t::object: {
+        QVariantMap map;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            map.insert(QString::fromStdString(it.key()), toVariant(it.value()));
+        return map;
+    }
+    case Json::value_t::array: {
+        QVariantList list;
+        for (const Json& v : json)
+            list.append(toVariant(v));
+        return list;
+    }
+    case Json::value_t::string:
+        return QString::fromStdString(json.get<std::string>());
+    case Json::value_t::boolean:
+        return json.get<bool>();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return qint64(json.get<std::int64_t>());
+    case Json::value_t::number_float:
+        return json.get<double>();
+    default:
+        return QVariant::fromValue(nullptr);
+    }
+}
+
+} // namespace
 
 HelpBridge::HelpBridge(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
 {}

@@ -7,26 +7,48 @@ namespace numerology {
 
 using namespace Qt::Literals::StringLiterals;
 
+QString bandText(Band band)
+{
+    switch (band) {
+    case Band::Favourable:
+        return u"favourable"_s;
+    case Band::Neutral:
+        return u"neutral"_s;
+    case Band::Caution:
+        return u"caution"_s;
+    case Band::Excellent:
+        return u"Excellent"_s;
+    case Band::Strong:
+        return u"Strong"_s;
+    case Band::Workable:
+        return u"Workable"_s;
+    case Band::Challenging:
+        return u"Challenging"_s;
+    }
+    return {};
+}
+
 const Verdict& rootVerdict(int root)
 {
     static const std::array<Verdict, 10> table{{
         // Nothing to count (only zeros, or no letters and no digits): no vibration to judge.
-        {u"A total of 0 has no number to judge — use letters or non-zero digits."_s, u"neutral"_s},
+        {u"A total of 0 has no number to judge — use letters or non-zero digits."_s, Band::Neutral},
         {u"Leadership & fresh starts — strong for founders and independent ventures."_s,
-         u"favourable"_s},
-        {u"Partnership & harmony — good for collaborations and service."_s, u"favourable"_s},
+         Band::Favourable},
+        {u"Partnership & harmony — good for collaborations and service."_s, Band::Favourable},
         {u"Growth, creativity & communication — excellent for brands and media."_s,
-         u"favourable"_s},
-        {u"Hard work & stability, but slow and effort-heavy — use with care."_s, u"caution"_s},
+         Band::Favourable},
+        {u"Hard work & stability, but slow and effort-heavy — use with care."_s, Band::Caution},
         {u"Movement, sales & popularity — one of the best for business & phones."_s,
-         u"favourable"_s},
+         Band::Favourable},
         {u"Trust, comfort & customer love — very strong for retail and services."_s,
-         u"favourable"_s},
+         Band::Favourable},
         {u"Depth & specialisation — better for research/spiritual work than sales."_s,
-         u"neutral"_s},
+         Band::Neutral},
         {u"Ambition & big money, but with obstacles and delays — handle carefully."_s,
-         u"caution"_s},
-        {u"Drive & wide reach — powerful, best paired with service and energy."_s, u"favourable"_s},
+         Band::Caution},
+        {u"Drive & wide reach — powerful, best paired with service and energy."_s,
+         Band::Favourable},
     }};
     return table[std::size_t(root >= 0 && root <= 9 ? root : 0)];
 }

@@ -6,15 +6,15 @@ namespace numerology {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString compatibilityBand(int score)
+Band compatibilityBand(int score)
 {
     if (score >= 80)
-        return u"Excellent"_s;
+        return Band::Excellent;
     if (score >= 65)
-        return u"Strong"_s;
+        return Band::Strong;
     if (score >= 50)
-        return u"Workable"_s;
-    return u"Challenging"_s;
+        return Band::Workable;
+    return Band::Challenging;
 }
 
 namespace {

@@ -228,7 +228,7 @@ Json toJson(const Alignment& a)
     out["total"] = a.total;
     out["root"] = a.root;
     out["verdict"] = toJson(a.verdict);
-    out["band"] = toJson(a.band);
+    out["band"] = toJson(bandText(a.band));
     out["aligned"] = a.aligned;
     return out;
 }
@@ -262,7 +262,7 @@ Json toJson(const BusinessName& b)
     out["total"] = b.total;
     out["root"] = b.root;
     out["verdict"] = toJson(b.verdict);
-    out["band"] = toJson(b.band);
+    out["band"] = toJson(bandText(b.band));
     return out;
 }
 
@@ -273,7 +273,7 @@ Json toJson(const MobileNumber& m)
     out["total"] = m.total;
     out["root"] = m.root;
     out["verdict"] = toJson(m.verdict);
-    out["band"] = toJson(m.band);
+    out["band"] = toJson(bandText(m.band));
     out["harmony"] = m.harmony;
     return out;
 }
@@ -293,7 +293,7 @@ Json toJson(const Compatibility& c)
     }
     Json out = Json::object();
     out["score"] = c.score;
-    out["band"] = toJson(c.band);
+    out["band"] = toJson(bandText(c.band));
     out["factors"] = std::move(factors);
     out["has_names"] = c.hasNames;
     return out;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace numerology {
+
+// The namespace carries the meta-object of Band, so QML and test tables can name its values.
+Q_NAMESPACE
 
 /// Translation lookup used by the texts the engine assembles; identity by default.
 using Translate = std::function<QString(const QString&)>;
@@ -253,9 +257,19 @@ NameLetterPlanets nameLetterPlanets(const QString& name);
 
 // ---- Friendship, verdicts and alignment --------------------------------------------------
 
+/// How a result is judged: a root (Favourable, Neutral, Caution) or a compatibility score
+/// (Excellent, Strong, Workable, Challenging).
+enum class Band { Favourable, Neutral, Caution, Excellent, Strong, Workable, Challenging };
+Q_ENUM_NS(Band)
+
+/// The band's English word as results carry it: lower case for a root's band ("favourable"),
+/// capitalised for a score's ("Excellent").
+QString bandText(Band band);
+
 struct Verdict
 {
-    QString verdict, band;
+    QString verdict;
+    Band band;
 };
 
 /// The verdict of a root 1..9; a root of 0 (nothing to count) gets the neutral zero verdict.
@@ -268,7 +282,8 @@ std::set<int> harmonyGroup(int n);
 struct Alignment
 {
     int total = 0, root = 0;
-    QString verdict, band;
+    QString verdict;
+    Band band = Band::Neutral;
     bool aligned = false;
 };
 
@@ -285,6 +300,41 @@ int digitSum(const QString& text);
 Alignment alignName(const QString& text, const std::vector<int>& targets);
 Alignment alignNumber(const QString& text, const std::vector<int>& targets);
 NameCorrection nameCorrection(const QString& name, const QDate& dob);
+
+// ---- Spelling suggestions ---------------------------------------------------------------
+
+/// One small change to a name's spelling, at a letter of one word.
+struct SpellingTweak
+{
+    enum class Kind {
+        Double, ///< the letter written twice
+        AddA,   ///< an "a" added after the letter
+        AddH,   ///< an "h" added after the letter
+        SwapIY, ///< an "i" written as "y", or a "y" as "i"
+    };
+    Kind kind;
+    /// The word (0 = first) and the letter's index within that word as it was typed.
+    int word = 0, at = 0;
+};
+
+struct SpellingSuggestion
+{
+    QString spelling;
+    std::vector<SpellingTweak> tweaks;
+    /// The changed letters in the spelling: start index and length of each, in order.
+    std::vector<std::pair<int, int>> changed;
+    int chaldeanTotal = 0, chaldeanRoot = 0;
+    /// The Pythagorean expression number of the spelling, and whether it differs from the name's.
+    int expression = 0;
+    bool expressionChanges = false;
+};
+
+/// Spellings of the name, one or two tweaks away, whose Chaldean total reduces to one of the
+/// person's lucky roots; fewest tweaks first, then tweaks in the given names before the last
+/// word, then alphabetical; at most limit of them. Every word keeps its first letter; added
+/// letters take the word's case. Empty when the name has no Latin letters.
+std::vector<SpellingSuggestion> spellingSuggestions(const QString& name, const QDate& dob,
+                                                    int limit);
 
 // ---- Check tools: any words or numbers against a person ---------------------------------
 
@@ -327,13 +377,15 @@ struct NameLuck
 struct BusinessName
 {
     int total = 0, root = 0;
-    QString verdict, band;
+    QString verdict;
+    Band band = Band::Neutral;
 };
 
 struct MobileNumber
 {
     int digits = 0, total = 0, root = 0;
-    QString verdict, band;
+    QString verdict;
+    Band band = Band::Neutral;
     bool harmony = false;
 };
 
@@ -355,12 +407,12 @@ struct CompatibilityFactor
 struct Compatibility
 {
     int score = 0;
-    QString band;
+    Band band = Band::Challenging;
     std::vector<CompatibilityFactor> factors;
     bool hasNames = false;
 };
 
-QString compatibilityBand(int score);
+Band compatibilityBand(int score);
 Compatibility compatibilityDeep(const QDate& dobA, const QDate& dobB, const QString& nameA,
                                 const QString& nameB);
 

@@ -43,7 +43,7 @@ QStringList translatableTexts()
     for (const QString& band : {u"Favourable"_s, u"Caution"_s, u"Neutral"_s})
         out << band;
     for (int score : {100, 70, 55, 0})
-        out << compatibilityBand(score);
+        out << bandText(compatibilityBand(score));
     for (const CompatibilityFactor& f :
          compatibilityDeep(QDate(2000, 1, 1), QDate(2000, 1, 1), u"A"_s, u"B"_s).factors)
         out << f.name;

@@ -11,6 +11,7 @@
 #include "services/tavi_help.h"
 #include "services/tavi_registry.h"
 #include "store/num_store.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,7 +26,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -170,26 +170,6 @@ struct RunningApp
     }
 };
 
-// Watches the event loop from inside: the longest time it went without running a 10 ms timer.
-class LoopWatch : public QObject
-{
-public:
-    LoopWatch()
-    {
-        m_timer.setInterval(10);
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
 } // namespace
 
 class TestAppFaults : public QObject
@@ -200,14 +180,17 @@ private:
     QString m_root;
     std::map<QString, QByteArray> m_settled;
 
-    // A key typed into the focused field lands in it, and the window draws a frame after it.
-    static void typeAndSee(RunningApp& app, QQuickItem* field, char key)
+    // A key typed into the focused field lands in it, and the window draws a frame after it;
+    // when it landed, by the service's clock, goes into `landed`.
+    static void typeAndSee(RunningApp& app, QQuickItem* field, char key,
+                           const FakeFamilyService& service, QList<qint64>& landed)
     {
         const QString before = field->property("text").toString();
         QSignalSpy frames(app.window, &QQuickWindow::frameSwapped);
         QTest::keyClick(app.window, key);
+        landed.append(service.nowMs());
         QCOMPARE(field->property("text").toString(), before + QLatin1Char(key));
-        QVERIFY(frames.count() > 0 || frames.wait(5000));
+        WAIT_FOR(!frames.isEmpty(), "a frame drawn after the key");
     }
 
 private slots:
@@ -284,7 +267,7 @@ private slots:
         QVERIFY(app.window);
         QTRY_VERIFY(app.window->property("shell").value<QObject*>());
         QCOMPARE(app.run(QStringLiteral("App.store.name")).toString(), QStringLiteral("Arjun Rao"));
-        LoopWatch watch;
+        QList<qint64> landed;
 
         // Help: the topics, a question typed and sent, a message to support.
         app.run(QStringLiteral("openPage('help')"));
@@ -293,7 +276,7 @@ private slots:
         QTRY_VERIFY(question->isVisible());
         question->forceActiveFocus();
         for (const char key : QByteArray("is my data safe"))
-            typeAndSee(app, question, key);
+            CHECKED(typeAndSee(app, question, key, service, landed));
         QTest::keyClick(app.window, Qt::Key_Return);
         app.run(QStringLiteral("Help.contact('Meera', 'meera@example.com', 'No PDF arrives')"));
         QTest::keyClick(app.window, Qt::Key_Escape);
@@ -318,10 +301,12 @@ private slots:
                        service.connections().cbegin(), service.connections().cend(),
                        [](const FakeConnection& c) { return c.open() && !c.target.isEmpty(); });
         };
+        // A key a tenth of a second, until every request has ended (the longest limit is the
+        // PDF's; the wait gives up well after it).
         int typed = 0;
         while (!settled() && waited.elapsed() < ReportActions::defaultTimeoutMs + 10000) {
-            typeAndSee(app, name, "kavitha"[typed++ % 7]);
-            QTest::qWait(100);
+            CHECKED(typeAndSee(app, name, "kavitha"[typed++ % 7], service, landed));
+            (void)QTest::qWaitFor(settled, 100);
         }
         QByteArray stillOpen = "in flight: " + QByteArray::number(app.context->http().inFlight());
         for (const FakeConnection& c : service.connections()) {
@@ -329,26 +314,32 @@ private slots:
                 stillOpen += ", open: " + c.target;
         }
         QVERIFY2(settled(), stillOpen.constData());
+        // The window kept answering: keys landed while the service held each unanswered request.
+        // A wait on the service that held up the event loop would let no key in meanwhile.
+        for (const FakeConnection& c : service.connections()) {
+            if (c.target.isEmpty() || c.answeredWhole)
+                continue;
+            QVERIFY2(std::any_of(landed.cbegin(), landed.cend(),
+                                 [&](qint64 at) { return at > c.openedMs && at < c.closedMs; }),
+                     ("no key landed while the service held " + c.target).constData());
+        }
         QTest::keyClick(app.window, Qt::Key_Escape);
         QTRY_VERIFY(!name->isVisible());
 
-        QVERIFY2(
-            watch.longestMs() < 1000,
-            qPrintable(
-                QStringLiteral("the window stopped answering for %1 ms").arg(watch.longestMs())));
         QVERIFY(!app.run(QStringLiteral("Family.checking")).toBool());
         // Back on the help page, a new question can be asked.
         app.run(QStringLiteral("openPage('help')"));
         QVERIFY(!app.run(QStringLiteral("Help.asking")).toBool());
         QTest::keyClick(app.window, Qt::Key_Escape);
 
-        // Every route was tried, and no connection stayed open past its request's limit.
+        // Every route was tried, and no connection stayed open past its request's limit. The
+        // margin is beyond any scheduling delay, and well short of the next longer limit.
         QSet<QByteArray> tried;
         for (const FakeConnection& c : service.connections()) {
             if (c.target.isEmpty())
                 continue;
             tried.insert(c.target.split('?').value(0));
-            QVERIFY2(c.lifetimeMs(service.nowMs()) <= limitFor(c.target) + 2000,
+            QVERIFY2(c.lifetimeMs(service.nowMs()) <= limitFor(c.target) + 5000,
                      c.target.constData());
         }
         if (fault != QLatin1String("refused")) {

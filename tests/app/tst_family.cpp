@@ -151,6 +151,7 @@ private slots:
         FamilyBridge family(*m_context);
         QSignalSpy messages(&m_context->messages(), &Notifier::message);
         family.openApp(QStringLiteral("no-such-app"));
+        QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Could not open it."));
     }
 

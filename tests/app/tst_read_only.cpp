@@ -51,6 +51,7 @@ private slots:
             QCOMPARE(banner->isVisible(), otherCopyRuns);
             if (otherCopyRuns) {
                 auto* text = window->findChild<QQuickItem*>(QStringLiteral("readOnlyText"));
+                QVERIFY(text);
                 QCOMPARE(text->property("text").toString(),
                          QStringLiteral("Your data is open in another copy of this app, so nothing "
                                         "you change here is saved."));

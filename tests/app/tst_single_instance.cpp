@@ -1,4 +1,5 @@
 #include "app/single_instance.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,12 @@ using namespace numerology;
 
 namespace {
 
-/// Starts the helper and returns its first line: which copy it turned out to be.
-QString startCopy(QProcess& process, const QString& folder)
+/// Starts the helper; `role` is its first line: which copy it turned out to be.
+void startCopy(QProcess& process, const QString& folder, QString& role)
 {
     process.start(QStringLiteral(INSTANCE_HELPER_PATH), {folder});
-    while (!process.canReadLine()) {
-        if (!process.waitForReadyRead(10000))
-            return QStringLiteral("(no answer)");
-    }
-    return QString::fromUtf8(process.readLine()).trimmed();
+    WAIT_FOR(process.canReadLine(), "the copy to say which copy it is");
+    role = QString::fromUtf8(process.readLine()).trimmed();
 }
 
 } // namespace
@@ -33,15 +31,17 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess first;
-        QCOMPARE(startCopy(first, dir.path()), QStringLiteral("primary"));
+        QString role;
+        CHECKED(startCopy(first, dir.path(), role));
+        QCOMPARE(role, QStringLiteral("primary"));
         for (int i = 0; i < 2; ++i) {
             QProcess second;
-            QCOMPARE(startCopy(second, dir.path()), QStringLiteral("handed-over"));
-            QVERIFY(second.waitForFinished(10000));
+            CHECKED(startCopy(second, dir.path(), role));
+            QCOMPARE(role, QStringLiteral("handed-over"));
+            WAIT_FOR(second.state() == QProcess::NotRunning, "the later copy to end");
             QCOMPARE(second.exitCode(), 0);
             // the running copy was asked to show its window, once per later start
-            while (!first.canReadLine())
-                QVERIFY(first.waitForReadyRead(10000));
+            WAIT_FOR(first.canReadLine(), "the running copy to be asked to come forward");
             QCOMPARE(first.readLine().trimmed(), QByteArray("activated"));
         }
         first.kill();
@@ -63,7 +63,9 @@ private slots:
         QTemporaryDir dir;
         {
             QProcess crashed;
-            QCOMPARE(startCopy(crashed, dir.path()), QStringLiteral("primary"));
+            QString role;
+            CHECKED(startCopy(crashed, dir.path(), role));
+            QCOMPARE(role, QStringLiteral("primary"));
             crashed.kill(); // SIGKILL: nothing is cleaned up
             crashed.waitForFinished();
         }
@@ -77,9 +79,12 @@ private slots:
             QFile::remove(socket);
 
         QProcess next;
-        QCOMPARE(startCopy(next, dir.path()), QStringLiteral("primary"));
+        QString role;
+        CHECKED(startCopy(next, dir.path(), role));
+        QCOMPARE(role, QStringLiteral("primary"));
         QProcess after;
-        QCOMPARE(startCopy(after, dir.path()), QStringLiteral("handed-over"));
+        CHECKED(startCopy(after, dir.path(), role));
+        QCOMPARE(role, QStringLiteral("handed-over"));
         after.waitForFinished();
         next.kill();
         next.waitForFinished();

@@ -76,28 +76,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("root");
-        QTest::addColumn<QString>("band");
+        QTest::addColumn<Band>("band");
         QTest::addColumn<bool>("aligned");
-        QTest::newRow("ten digits") << false << QStringLiteral("9876543210") << 45 << 9
-                                    << QStringLiteral("favourable") << true;
+        QTest::newRow("ten digits")
+            << false << QStringLiteral("9876543210") << 45 << 9 << Band::Favourable << true;
         QTest::newRow("plus and spacing ignored")
-            << false << QStringLiteral("+98 765-432 (10)") << 45 << 9
-            << QStringLiteral("favourable") << true;
+            << false << QStringLiteral("+98 765-432 (10)") << 45 << 9 << Band::Favourable << true;
         QTest::newRow("letters ignored by the number check")
-            << false << QStringLiteral("HR26 AB 1234") << 18 << 9 << QStringLiteral("favourable")
-            << true;
+            << false << QStringLiteral("HR26 AB 1234") << 18 << 9 << Band::Favourable << true;
         QTest::newRow("root 4 is caution, not lucky")
-            << false << QStringLiteral("13") << 4 << 4 << QStringLiteral("caution") << false;
-        QTest::newRow("name with a digit") << true << QStringLiteral("Vira Budar 7") << 32 << 5
-                                           << QStringLiteral("favourable") << true;
-        QTest::newRow("Shop 24 counts its digits") << true << QStringLiteral("Shop 24") << 29 << 2
-                                                   << QStringLiteral("favourable") << false;
-        QTest::newRow("e-mail user name") << true << QStringLiteral("asha.rani85") << 32 << 5
-                                          << QStringLiteral("favourable") << true;
+            << false << QStringLiteral("13") << 4 << 4 << Band::Caution << false;
+        QTest::newRow("name with a digit")
+            << true << QStringLiteral("Vira Budar 7") << 32 << 5 << Band::Favourable << true;
+        QTest::newRow("Shop 24 counts its digits")
+            << true << QStringLiteral("Shop 24") << 29 << 2 << Band::Favourable << false;
+        QTest::newRow("e-mail user name")
+            << true << QStringLiteral("asha.rani85") << 32 << 5 << Band::Favourable << true;
         QTest::newRow("zeros only: neutral root 0")
-            << false << QStringLiteral("0000") << 0 << 0 << QStringLiteral("neutral") << false;
+            << false << QStringLiteral("0000") << 0 << 0 << Band::Neutral << false;
         QTest::newRow("symbols only: neutral root 0")
-            << true << QStringLiteral("@#!") << 0 << 0 << QStringLiteral("neutral") << false;
+            << true << QStringLiteral("@#!") << 0 << 0 << Band::Neutral << false;
     }
     void align()
     {
@@ -105,7 +103,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, total);
         QFETCH(int, root);
-        QFETCH(QString, band);
+        QFETCH(Band, band);
         QFETCH(bool, aligned);
         const Alignment a = asName ? alignName(text, viraTargets) : alignNumber(text, viraTargets);
         QCOMPARE(a.total, total);
@@ -124,12 +122,32 @@ private slots:
 
     void verdicts()
     {
-        QCOMPARE(rootVerdict(7).band, QStringLiteral("neutral"));
-        QCOMPARE(rootVerdict(8).band, QStringLiteral("caution"));
+        QCOMPARE(rootVerdict(7).band, Band::Neutral);
+        QCOMPARE(rootVerdict(8).band, Band::Caution);
         QCOMPARE(rootVerdict(5).verdict,
                  QStringLiteral(
                      "Movement, sales & popularity — one of the best for business & phones."));
-        QCOMPARE(rootVerdict(0).band, QStringLiteral("neutral"));
+        QCOMPARE(rootVerdict(0).band, Band::Neutral);
+    }
+
+    // The words the dump and the PDF report request carry for each band.
+    void bandTexts_data()
+    {
+        QTest::addColumn<Band>("band");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("favourable") << Band::Favourable << QStringLiteral("favourable");
+        QTest::newRow("neutral") << Band::Neutral << QStringLiteral("neutral");
+        QTest::newRow("caution") << Band::Caution << QStringLiteral("caution");
+        QTest::newRow("Excellent") << Band::Excellent << QStringLiteral("Excellent");
+        QTest::newRow("Strong") << Band::Strong << QStringLiteral("Strong");
+        QTest::newRow("Workable") << Band::Workable << QStringLiteral("Workable");
+        QTest::newRow("Challenging") << Band::Challenging << QStringLiteral("Challenging");
+    }
+    void bandTexts()
+    {
+        QFETCH(Band, band);
+        QFETCH(QString, text);
+        QCOMPARE(bandText(band), text);
     }
 
     void nameCorrection_data()
@@ -215,20 +233,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("root");
-        QTest::addColumn<QString>("band");
+        QTest::addColumn<Band>("band");
         QTest::newRow("Sunrise Traders")
-            << QStringLiteral("Sunrise Traders") << 46 << 1 << QStringLiteral("favourable");
+            << QStringLiteral("Sunrise Traders") << 46 << 1 << Band::Favourable;
         QTest::newRow("Shop 24 counts only letters")
-            << QStringLiteral("Shop 24") << 23 << 5 << QStringLiteral("favourable");
-        QTest::newRow("digits only: root 0")
-            << QStringLiteral("2424") << 0 << 0 << QStringLiteral("neutral");
+            << QStringLiteral("Shop 24") << 23 << 5 << Band::Favourable;
+        QTest::newRow("digits only: root 0") << QStringLiteral("2424") << 0 << 0 << Band::Neutral;
     }
     void businessName()
     {
         QFETCH(QString, name);
         QFETCH(int, total);
         QFETCH(int, root);
-        QFETCH(QString, band);
+        QFETCH(Band, band);
         const BusinessName b = numerology::businessName(name);
         QCOMPARE(b.total, total);
         QCOMPARE(b.root, root);

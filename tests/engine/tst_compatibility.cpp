@@ -41,36 +41,34 @@ private slots:
         QTest::addColumn<QString>("nameB");
         QTest::addColumn<QList<double>>("factorScores");
         QTest::addColumn<int>("score");
-        QTest::addColumn<QString>("band");
+        QTest::addColumn<Band>("band");
         QTest::newRow("same numbers, no names")
             << lp1d1 << lp1d1 << QString() << QString() << QList<double>{1.0, 1.0} << 100
-            << QStringLiteral("Excellent");
-        QTest::newRow("0.7 and 0.3: 51.54")
-            << lp1d2 << lp2d4 << QString() << QString() << QList<double>{0.7, 0.3} << 52
-            << QStringLiteral("Workable");
-        QTest::newRow("0.15 and 1.0: 54.23")
-            << lp1d2 << lp6d2 << QString() << QString() << QList<double>{0.15, 1.0} << 54
-            << QStringLiteral("Workable");
+            << Band::Excellent;
+        QTest::newRow("0.7 and 0.3: 51.54") << lp1d2 << lp2d4 << QString() << QString()
+                                            << QList<double>{0.7, 0.3} << 52 << Band::Workable;
+        QTest::newRow("0.15 and 1.0: 54.23") << lp1d2 << lp6d2 << QString() << QString()
+                                             << QList<double>{0.15, 1.0} << 54 << Band::Workable;
         QTest::newRow("1.0 and 0.15: 60.77")
             << lp1d1 << lp1d6 << QStringLiteral("Asha") << QString() << QList<double>{1.0, 0.15}
-            << 61 << QStringLiteral("Workable");
+            << 61 << Band::Workable;
         // Expressions 4 and 4, soul urges 2 and 4.
         QTest::newRow("80.5 rounds away from zero")
             << lp1d1 << lp1d2 << QStringLiteral("Aab") << QStringLiteral("Au")
-            << QList<double>{1.0, 0.7, 1.0, 0.3} << 81 << QStringLiteral("Excellent");
+            << QList<double>{1.0, 0.7, 1.0, 0.3} << 81 << Band::Excellent;
         // Exactly 95.5 in decimals, just below it in doubles.
         QTest::newRow("95.5 in decimals is 95 in doubles")
             << lp1d1 << lp1d1 << QStringLiteral("Ab") << QStringLiteral("Aas")
-            << QList<double>{1.0, 1.0, 1.0, 0.7} << 95 << QStringLiteral("Excellent");
+            << QList<double>{1.0, 1.0, 1.0, 0.7} << 95 << Band::Excellent;
         QTest::newRow("49.5 is Workable")
             << lp2d1 << lp4d2 << QStringLiteral("A") << QStringLiteral("An")
-            << QList<double>{0.3, 0.7, 0.15, 1.0} << 50 << QStringLiteral("Workable");
+            << QList<double>{0.3, 0.7, 0.15, 1.0} << 50 << Band::Workable;
         QTest::newRow("letterless names score 1.0 each")
             << lp1d2 << lp2d4 << QStringLiteral("123") << QStringLiteral("आशा")
-            << QList<double>{0.7, 0.3, 1.0, 1.0} << 69 << QStringLiteral("Strong");
+            << QList<double>{0.7, 0.3, 1.0, 1.0} << 69 << Band::Strong;
         QTest::newRow("below 50 is Challenging")
             << lp1d6 << lp6d2 << QString() << QString() << QList<double>{0.15, 0.15} << 15
-            << QStringLiteral("Challenging");
+            << Band::Challenging;
     }
     void score()
     {
@@ -80,7 +78,7 @@ private slots:
         QFETCH(QString, nameB);
         QFETCH(QList<double>, factorScores);
         QFETCH(int, score);
-        QFETCH(QString, band);
+        QFETCH(Band, band);
         const Compatibility c = compatibilityDeep(dobA, dobB, nameA, nameB);
         QCOMPARE(c.factors.size(), std::size_t(factorScores.size()));
         QCOMPARE(c.hasNames, factorScores.size() == 4);
@@ -118,20 +116,20 @@ private slots:
     void bands_data()
     {
         QTest::addColumn<int>("score");
-        QTest::addColumn<QString>("band");
-        QTest::newRow("100") << 100 << QStringLiteral("Excellent");
-        QTest::newRow("80") << 80 << QStringLiteral("Excellent");
-        QTest::newRow("79") << 79 << QStringLiteral("Strong");
-        QTest::newRow("65") << 65 << QStringLiteral("Strong");
-        QTest::newRow("64") << 64 << QStringLiteral("Workable");
-        QTest::newRow("50") << 50 << QStringLiteral("Workable");
-        QTest::newRow("49") << 49 << QStringLiteral("Challenging");
-        QTest::newRow("0") << 0 << QStringLiteral("Challenging");
+        QTest::addColumn<Band>("band");
+        QTest::newRow("100") << 100 << Band::Excellent;
+        QTest::newRow("80") << 80 << Band::Excellent;
+        QTest::newRow("79") << 79 << Band::Strong;
+        QTest::newRow("65") << 65 << Band::Strong;
+        QTest::newRow("64") << 64 << Band::Workable;
+        QTest::newRow("50") << 50 << Band::Workable;
+        QTest::newRow("49") << 49 << Band::Challenging;
+        QTest::newRow("0") << 0 << Band::Challenging;
     }
     void bands()
     {
         QFETCH(int, score);
-        QFETCH(QString, band);
+        QFETCH(Band, band);
         QCOMPARE(compatibilityBand(score), band);
     }
 

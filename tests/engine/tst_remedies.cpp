@@ -94,6 +94,8 @@ private slots:
     void debtAndLessonTexts()
     {
         const Karmic k = numerology::karmic(QStringLiteral("Vira Budar"), QDate(1990, 8, 15));
+        QVERIFY(!k.debts.empty());
+        QVERIFY(!k.lessons.empty());
         QCOMPARE(k.debts.at(0).meaning,
                  QStringLiteral("Debt 14 to 5: misused freedom; the lesson is moderation, "
                                 "discipline and adaptability."));

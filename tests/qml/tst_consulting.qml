@@ -98,14 +98,41 @@ TestCase {
         compare(driverFactor.s, 0.15)
     }
 
+    // The visible texts under an item, in tree order.
+    function shownTexts(item) {
+        const out = []
+        const walk = node => {
+            if (!node.visible)
+                return
+            if (typeof node.text === "string" && node.text !== "")
+                out.push(node.text)
+            for (let i = 0; i < node.children.length; ++i)
+                walk(node.children[i])
+        }
+        walk(item)
+        return out
+    }
+
     function test_compatibilityPickSavedPerson() {
         App.store.setActiveIso("Asha", "1987-09-05")
         App.store.savePerson()
         App.store.setActiveIso("Vira Budar", "1990-08-15")
         const s = createTemporaryObject(compat, testCase)
-        verify(findChild(s, "pickSavedPerson").visible)
-        App.store.setCompatIso("Asha", "1987-09-05")
+        const button = findChild(s, "pickSavedPerson")
+        verify(button.visible)
+        mouseClick(button)
+        const picker = findChild(s, "pickMenu")
+        tryCompare(picker, "opened", true)
+        const list = findChild(picker.contentItem, "peopleList")
+        tryCompare(list, "count", 1)
+        const row = findChild(list.contentItem, "person0")
+        verify(row, "the saved person's row")
+        compare(shownTexts(row), ["Asha · 05/09/1987"])
+        mouseClick(row)
+        tryCompare(picker, "opened", false)
+        compare(App.store.nameB, "Asha")
         compare(App.store.dobBIso, "1987-09-05")
+        compare(findChild(findChild(s, "secondNameField"), "input").text, "Asha")
     }
 
     function alignRow(s, key) {
@@ -253,11 +280,20 @@ TestCase {
         const list = findChild(s, "checkList")
         compare(list.count, 5000)
         verify(list.height <= 560)
-        let built = 0
-        for (let i = 0; i < list.contentItem.children.length; ++i)
-            if (list.contentItem.children[i].objectName !== "")
-                ++built
-        verify(list.contentItem.children.length < 100, "rows built: " + list.contentItem.children.length)
+        // Rows are the children that carry a line of the list. Once they fill the view, only
+        // those in view and a few more are built, not one for each of the 5000 lines.
+        const rows = () => {
+            const out = []
+            for (let i = 0; i < list.contentItem.children.length; ++i)
+                if (list.contentItem.children[i].modelData !== undefined)
+                    out.push(list.contentItem.children[i])
+            return out
+        }
+        tryVerify(() => rows().reduce((h, row) => h + (row.visible ? row.height : 0), 0) >= list.height,
+                  5000, "rows filling the view")
+        waitForRendering(list)
+        const built = rows().length
+        verify(built < 100, "rows built: " + built)
     }
 
     function test_toolsShortcuts() {

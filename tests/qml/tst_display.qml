@@ -18,15 +18,13 @@ TestCase {
 
     function test_bandColor_data() {
         return [
-            { band: "favourable", expected: HudTheme.good },
-            { band: "excellent", expected: HudTheme.good },
-            { band: "Strong", expected: HudTheme.good },
-            { band: "caution", expected: HudTheme.bad },
-            { band: "Challenging", expected: HudTheme.bad },
-            { band: "Favourable", expected: HudTheme.mixed },
-            { band: "neutral", expected: HudTheme.mixed },
-            { band: "Workable", expected: HudTheme.mixed },
-            { band: "", expected: HudTheme.mixed }
+            { tag: "Favourable", band: Band.Favourable, expected: HudTheme.good },
+            { tag: "Excellent", band: Band.Excellent, expected: HudTheme.good },
+            { tag: "Strong", band: Band.Strong, expected: HudTheme.good },
+            { tag: "Caution", band: Band.Caution, expected: HudTheme.bad },
+            { tag: "Challenging", band: Band.Challenging, expected: HudTheme.bad },
+            { tag: "Neutral", band: Band.Neutral, expected: HudTheme.mixed },
+            { tag: "Workable", band: Band.Workable, expected: HudTheme.mixed }
         ]
     }
     function test_bandColor(data) {
@@ -83,9 +81,20 @@ TestCase {
         compare(findChild(p, "progressFill").width, data.fill)
     }
 
-    function test_bandChipTranslatesCapitalised() {
-        const c = createTemporaryObject(chip, testCase, { band: "favourable" })
-        compare(findChild(c, "bandText").text, "Favourable")
-        compare(c.bandColor, HudTheme.good)
+    function test_bandChipShowsTheWord_data() {
+        return [
+            { tag: "Favourable", band: Band.Favourable, text: "Favourable", color: HudTheme.good },
+            { tag: "Neutral", band: Band.Neutral, text: "Neutral", color: HudTheme.mixed },
+            { tag: "Caution", band: Band.Caution, text: "Caution", color: HudTheme.bad },
+            { tag: "Excellent", band: Band.Excellent, text: "Excellent", color: HudTheme.good },
+            { tag: "Strong", band: Band.Strong, text: "Strong", color: HudTheme.good },
+            { tag: "Workable", band: Band.Workable, text: "Workable", color: HudTheme.mixed },
+            { tag: "Challenging", band: Band.Challenging, text: "Challenging", color: HudTheme.bad }
+        ]
+    }
+    function test_bandChipShowsTheWord(data) {
+        const c = createTemporaryObject(chip, testCase, { band: data.band })
+        compare(findChild(c, "bandText").text, data.text)
+        compare(c.bandColor, data.color)
     }
 }

@@ -100,13 +100,14 @@ TestCase {
             for (let day = 1; day <= 28 && found === ""; ++day) {
                 const iso = "1990-" + (m < 10 ? "0" + m : m) + "-" + (day < 10 ? "0" + day : day)
                 const r = Engine.triangulumReading(iso)
-                if (r.apex_is_moolank && !r.apex_is_bhagyank)
+                if (r.apexIsMoolank && !r.apexIsBhagyank)
                     found = iso
             }
         }
         verify(found !== "")
         const c = createTemporaryObject(triangle, testCase, { dob: found })
         const notes = texts(c, "noteText")
+        verify(notes.length > 0, "no note shown")
         verify(notes[0].indexOf("The apex equals your Moolank") === 0, notes[0])
     }
 

@@ -9,6 +9,7 @@
 #include "services/tavi_help.h"
 #include "services/tavi_registry.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace numerology;
+using numerology::testing::Answer;
 using numerology::testing::FakeConnection;
 using numerology::testing::FakeFamilyService;
 using numerology::testing::FakeRoute;
@@ -52,11 +54,6 @@ FakeRoute answer(const QByteArray& body, const QByteArray& type = "application/j
     r.body = body;
     r.headers.append({"Content-Type", type});
     return r;
-}
-
-template <typename Ready> bool waitFor(Ready ready)
-{
-    return QTest::qWaitFor(ready, 30000);
 }
 
 enum class Route { Registry, Manifest, ContentFile, HelpTopics, HelpAnswer, Pdf };
@@ -115,9 +112,9 @@ private slots:
 
         Http http;
         TaviContentRefresher refresher(prefs, http, service.base(), content);
-        std::optional<int> stored;
-        refresher.refreshTaviContent([&](int n) { stored = n; });
-        QVERIFY(waitFor([&] { return stored.has_value(); }));
+        Answer<int> stored;
+        refresher.refreshTaviContent(stored.receiver());
+        WAIT_FOR(stored.arrived(), "the content refresh to end");
         QVERIFY(prefs.sync());
 
         QCOMPARE(*stored, 1);
@@ -242,9 +239,9 @@ private slots:
         switch (route) {
         case Route::Registry: {
             TaviRegistry registry(prefs, http, service.base());
-            std::optional<bool> ok;
-            registry.refreshTaviRegistry([&](bool r) { ok = r; });
-            QVERIFY(waitFor([&] { return ok.has_value(); }));
+            Answer<bool> ok;
+            registry.refreshTaviRegistry(ok.receiver());
+            WAIT_FOR(ok.arrived(), "the registry refresh to end");
             QCOMPARE(*ok, taken);
             QCOMPARE(registry.version(), taken ? 1 : 0);
             QCOMPARE(registry.taviApps().size(), taken ? 2 : builtinTaviApps().size());
@@ -254,9 +251,9 @@ private slots:
         case Route::Manifest:
         case Route::ContentFile: {
             TaviContentRefresher refresher(prefs, http, service.base(), content);
-            std::optional<int> stored;
-            refresher.refreshTaviContent([&](int n) { stored = n; });
-            QVERIFY(waitFor([&] { return stored.has_value(); }));
+            Answer<int> stored;
+            refresher.refreshTaviContent(stored.receiver());
+            WAIT_FOR(stored.arrived(), "the content refresh to end");
             QCOMPARE(*stored, taken ? 1 : 0);
             QCOMPARE(tavi_content::_versions(prefs).count(QStringLiteral("i18n.json")),
                      std::size_t(taken ? 1 : 0));
@@ -268,19 +265,18 @@ private slots:
         }
         case Route::HelpTopics: {
             TaviHelp help(prefs, http, service.base());
-            std::optional<std::optional<Json>> topics;
-            help.taviHelpRefresh([&](std::optional<Json> t) { topics = t; });
-            QVERIFY(waitFor([&] { return topics.has_value(); }));
+            Answer<std::optional<Json>> topics;
+            help.taviHelpRefresh(topics.receiver());
+            WAIT_FOR(topics.arrived(), "the help topics refresh to end");
             QCOMPARE(topics->has_value(), taken);
             QCOMPARE(prefs.contains(QLatin1String(TaviHelp::topicsKey)), taken);
             break;
         }
         case Route::HelpAnswer: {
             TaviHelp help(prefs, http, service.base());
-            std::optional<std::optional<Json>> reply;
-            help.post(QStringLiteral("ask"), Json{{"question", "q"}},
-                      [&](std::optional<Json> r) { reply = r; });
-            QVERIFY(waitFor([&] { return reply.has_value(); }));
+            Answer<std::optional<Json>> reply;
+            help.post(QStringLiteral("ask"), Json{{"question", "q"}}, reply.receiver());
+            WAIT_FOR(reply.arrived(), "the help service's answer");
             QCOMPARE(reply->has_value(), taken);
             break;
         }
@@ -292,12 +288,13 @@ private slots:
             QSignalSpy messages(&actions, &ReportActions::message);
             QSignalSpy finished(&actions, &ReportActions::pdfFinished);
             actions.downloadReportPdf(QStringLiteral("Asha"), QDate(1987, 9, 5));
-            QVERIFY(waitFor([&] { return !finished.isEmpty(); }));
+            WAIT_FOR(!finished.isEmpty(), "the PDF download to end");
             const QString saved = finished.at(0).at(0).toString();
             QCOMPARE(!saved.isEmpty(), taken);
             if (taken) {
                 QCOMPARE(QFileInfo(saved).size(), cap);
             } else {
+                QVERIFY(!messages.isEmpty());
                 QCOMPARE(messages.last().at(0).toString(),
                          QStringLiteral("Could not reach TAVI — check your internet connection."));
                 QCOMPARE(filesUnder(downloads), QStringList{});
@@ -306,7 +303,7 @@ private slots:
         }
         }
 
-        QTRY_COMPARE(http.inFlight(), 0);
+        WAIT_FOR(http.inFlight() == 0, "every request to end");
         if (!taken && size != Size::EntryPastTheCap) {
             // The client hung up while the answer was still coming.
             bool asked = false;

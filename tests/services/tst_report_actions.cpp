@@ -4,6 +4,7 @@
 #include "services/messages.h"
 #include "services/report_actions.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,14 +58,21 @@ private:
         return out;
     }
 
-    QString runPdf(const QString& name, const QDate& dob, QSignalSpy& messagesSpy)
+    /// The last message shown; empty when none was, so a comparison fails rather than crashes.
+    static QString lastMessage(const QSignalSpy& spy)
+    {
+        return spy.isEmpty() ? QString() : spy.last().at(0).toString();
+    }
+
+    /// Asks for the PDF and waits for the request to end; `saved` is where it was saved (empty:
+    /// nothing was).
+    void runPdf(const QString& name, const QDate& dob, QString& saved)
     {
         QSignalSpy finished(m_actions.get(), &ReportActions::pdfFinished);
         m_actions->downloadReportPdf(name, dob);
-        if (finished.isEmpty() && !finished.wait(10000))
-            return QStringLiteral("<no end>");
-        Q_UNUSED(messagesSpy);
-        return finished.at(0).at(0).toString();
+        WAIT_FOR(!finished.isEmpty(), "the PDF request to end");
+        QCOMPARE(finished.size(), 1);
+        saved = finished.at(0).at(0).toString();
     }
 
 private slots:
@@ -96,7 +104,8 @@ private slots:
     {
         m_service->setRoute("POST", "/numerology/pdf", pdfRoute(200, "application/pdf"));
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        const QString path = runPdf(QStringLiteral("  Asha Rani "), QDate(1987, 9, 5), spy);
+        QString path;
+        CHECKED(runPdf(QStringLiteral("  Asha Rani "), QDate(1987, 9, 5), path));
         QVERIFY(
             path.endsWith(QStringLiteral("/TAVI Numerology/numerology-Asha-Rani-1987-09-05.pdf")));
         QFile f(path);
@@ -106,6 +115,7 @@ private slots:
         QCOMPARE(messages(spy), QStringList{QStringLiteral("Preparing the PDF…")});
         QCOMPARE(spy.at(0).at(1).toInt(), 2000);
 
+        QCOMPARE(m_service->requests().size(), 1);
         const auto& request = m_service->requests().at(0);
         QCOMPARE(request.method, QByteArray("POST"));
         QVERIFY(request.header("content-type").startsWith("application/x-www-form-urlencoded"));
@@ -118,9 +128,10 @@ private slots:
         m_service->setRoute("POST", "/numerology/pdf", pdfRoute(200, "application/pdf; x=1"));
         m_openWorks = false;
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        const QString path = runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy);
+        QString path;
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
         QVERIFY(!path.isEmpty());
-        QCOMPARE(messages(spy).last(), QStringLiteral("Saved: ") + path);
+        QCOMPARE(lastMessage(spy), QStringLiteral("Saved: ") + path);
     }
 
     void failures_data()
@@ -147,9 +158,10 @@ private slots:
         QFETCH(QString, message);
         m_service->setRoute("POST", "/numerology/pdf", pdfRoute(status, type, delayMs));
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        const QString path = runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy);
+        QString path = QStringLiteral("(not ended)");
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
         QVERIFY(path.isEmpty());
-        QCOMPARE(messages(spy).last(), message);
+        QCOMPARE(lastMessage(spy), message);
         QVERIFY(m_opened.isEmpty());
         QVERIFY(!QFile::exists(m_downloads->filePath(
             QStringLiteral("TAVI Numerology/numerology-Asha-1987-09-05.pdf"))));
@@ -164,8 +176,10 @@ private slots:
         QVERIFY(blocking.open(QIODevice::WriteOnly));
         blocking.close();
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        QVERIFY(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy).isEmpty());
-        QCOMPARE(messages(spy).last(), QStringLiteral("Could not save the PDF."));
+        QString path = QStringLiteral("(not ended)");
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
+        QVERIFY(path.isEmpty());
+        QCOMPARE(lastMessage(spy), QStringLiteral("Could not save the PDF."));
         QVERIFY(m_opened.isEmpty());
     }
 
@@ -174,15 +188,19 @@ private slots:
         m_actions =
             std::make_unique<ReportActions>(*m_http, *m_i18n, QStringLiteral("http://127.0.0.1:1"));
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        QVERIFY(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy).isEmpty());
-        QCOMPARE(messages(spy).last(),
+        QString path = QStringLiteral("(not ended)");
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
+        QVERIFY(path.isEmpty());
+        QCOMPARE(lastMessage(spy),
                  QStringLiteral("Could not reach TAVI — check your internet connection."));
     }
 
     void blankNameAsksForAName()
     {
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        QVERIFY(runPdf(QStringLiteral("   "), QDate(1987, 9, 5), spy).isEmpty());
+        QString path = QStringLiteral("(not ended)");
+        CHECKED(runPdf(QStringLiteral("   "), QDate(1987, 9, 5), path));
+        QVERIFY(path.isEmpty());
         QCOMPARE(messages(spy), QStringList{QStringLiteral("Enter a name first.")});
         QCOMPARE(spy.at(0).at(1).toInt(), standardMessageMs);
         QVERIFY(m_service->requests().isEmpty());
@@ -192,9 +210,10 @@ private slots:
     {
         m_service->setRoute("POST", "/numerology/pdf", pdfRoute(200, "application/pdf"));
         m_i18n->setLang(QStringLiteral("hi"));
-        QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        const QString path = runPdf(QStringLiteral("आशा"), QDate(987, 9, 5), spy);
+        QString path;
+        CHECKED(runPdf(QStringLiteral("आशा"), QDate(987, 9, 5), path));
         QVERIFY(path.endsWith(QStringLiteral("/numerology---987-09-05.pdf")));
+        QCOMPARE(m_service->requests().size(), 1);
         const auto& request = m_service->requests().at(0);
         QCOMPARE(request.header("cookie"), QByteArray("lang=hi"));
         const QUrlQuery form(QString::fromUtf8(request.body));
@@ -233,8 +252,10 @@ private slots:
         QVERIFY(tls.base().startsWith(QStringLiteral("https://")));
         // An untrusted certificate is a failed connection, never ignored.
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        QVERIFY(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy).isEmpty());
-        QCOMPARE(messages(spy).last(),
+        QString path = QStringLiteral("(not ended)");
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
+        QVERIFY(path.isEmpty());
+        QCOMPARE(lastMessage(spy),
                  QStringLiteral("Could not reach TAVI — check your internet connection."));
         // Trusting the test certificate makes the same request succeed.
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -245,8 +266,11 @@ private slots:
         m_actions = std::make_unique<ReportActions>(trusting, *m_i18n, tls.base());
         m_actions->setFolder(m_downloads->path());
         m_actions->setOpener([](const QString&) { return true; });
-        const QString path = runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy);
+        runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path);
+        // The trust goes back whether or not the request ended in time.
         QSslConfiguration::setDefaultConfiguration(before);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!path.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 #include "services/http.h"
 #include "services/tavi_content.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace numerology;
+using numerology::testing::Answer;
 using numerology::testing::FakeFamilyService;
 using numerology::testing::FakeRoute;
 using Json = nlohmann::ordered_json;
@@ -212,10 +214,10 @@ private slots:
         file.body = body;
         service.setRoute("GET", "/static/app-content/numerology/i18n/v2.json", file);
         TaviContentRefresher refresher(prefs, http, service.base(), content);
-        std::optional<int> count, second;
-        refresher.refreshTaviContent([&](int n) { count = n; });
-        refresher.refreshTaviContent([&](int n) { second = n; });
-        QVERIFY(QTest::qWaitFor([&] { return count && second; }, 10000));
+        Answer<int> count, second;
+        refresher.refreshTaviContent(count.receiver());
+        refresher.refreshTaviContent(second.receiver());
+        WAIT_FOR(count.arrived() && second.arrived(), "both callers of one refresh to be answered");
         QCOMPARE(*count, stored ? 1 : 0);
         QCOMPARE(*second, *count);
         QCOMPARE(service.requests().size(), 2);
@@ -252,9 +254,9 @@ private slots:
         service.setRoute("GET", "/static/app-content/numerology/manifest.json", manifest);
         TaviContentRefresher refresher(prefs, http, service.base(),
                                        dir.filePath(QStringLiteral("c")));
-        std::optional<int> count;
-        refresher.refreshTaviContent([&](int n) { count = n; });
-        QVERIFY(QTest::qWaitFor([&] { return count.has_value(); }, 10000));
+        Answer<int> count;
+        refresher.refreshTaviContent(count.receiver());
+        WAIT_FOR(count.arrived(), "the content refresh to end");
         QCOMPARE(*count, 0);
         QCOMPARE(service.requests().size(), 1);
         QVERIFY(!prefs.contains(QStringLiteral("tavi.content.versions")));

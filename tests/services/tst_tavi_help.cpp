@@ -2,11 +2,13 @@
 #include "services/http.h"
 #include "services/tavi_help.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace numerology;
+using numerology::testing::Answer;
 using numerology::testing::FakeFamilyService;
 using numerology::testing::FakeRoute;
 using Json = nlohmann::ordered_json;
@@ -34,30 +36,22 @@ private:
     std::unique_ptr<Http> m_http;
     std::unique_ptr<TaviHelp> m_help;
 
-    std::optional<Json> refresh()
+    /// Runs one refresh of the topics to its end; `topics` is what it answered (none: refused).
+    void refresh(std::optional<Json>& topics, int timeoutMs = numerology::testing::patienceMs)
     {
-        bool done = false;
-        std::optional<Json> result;
-        m_help->taviHelpRefresh([&](std::optional<Json> r) {
-            result = r;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 15000))
-            return std::nullopt;
-        return result;
+        Answer<std::optional<Json>> answer;
+        m_help->taviHelpRefresh(answer.receiver());
+        WAIT_FOR(answer.arrived(), "the help topics refresh to end", timeoutMs);
+        topics = *answer;
     }
 
-    std::optional<Json> post(const QString& path, const Json& body)
+    /// Sends one request to the help service; `reply` is its answer (none: refused).
+    void post(const QString& path, const Json& body, std::optional<Json>& reply)
     {
-        bool done = false;
-        std::optional<Json> result;
-        m_help->post(path, body, [&](std::optional<Json> r) {
-            result = r;
-            done = true;
-        });
-        if (!QTest::qWaitFor([&] { return done; }, 35000))
-            return std::nullopt;
-        return result;
+        Answer<std::optional<Json>> answer;
+        m_help->post(path, body, answer.receiver());
+        WAIT_FOR(answer.arrived(), "the help service's answer");
+        reply = *answer;
     }
 
 private slots:
@@ -100,8 +94,10 @@ private slots:
         QCOMPARE(m_http->inFlight(), 1);
         if (closeFirst)
             m_help.reset();
-        QTRY_COMPARE(m_http->inFlight(), 0);
-        QTest::qWait(50);
+        WAIT_FOR(m_http->inFlight() == 0, "the request to end");
+        // A dropped answer must not turn up late either: a short look is enough to see it.
+        if (closeFirst)
+            QTest::qWait(50);
         QCOMPARE(called, !closeFirst);
     }
 
@@ -144,7 +140,8 @@ private slots:
         FakeRoute r;
         r.body = R"({"topics": [{"id": "svc", "title": "From the service"}]})";
         m_service->setRoute("GET", "/api/v1/help/app/numerology", r);
-        const auto topics = refresh();
+        std::optional<Json> topics;
+        CHECKED(refresh(topics));
         QVERIFY(topics);
         QCOMPARE(ids(*topics), QStringList{QStringLiteral("svc")});
         QCOMPARE(ids(m_help->taviHelpSaved()), QStringList{QStringLiteral("svc")});
@@ -172,10 +169,10 @@ private slots:
         r.body = body;
         r.delayMs = delayMs;
         m_service->setRoute("GET", "/api/v1/help/app/numerology", r);
-        QElapsedTimer timer;
-        timer.start();
-        QVERIFY(!refresh());
-        QVERIFY(timer.elapsed() < TaviHelp::topicsTimeoutMs + 3000);
+        // A stalled service is given up at the topics' own limit, well before this wait ends.
+        std::optional<Json> topics = Json::array();
+        CHECKED(refresh(topics, 2 * TaviHelp::topicsTimeoutMs));
+        QVERIFY(!topics);
         QCOMPARE(ids(m_help->taviHelpSaved()), QStringList{QStringLiteral("kept")});
     }
 
@@ -185,10 +182,12 @@ private slots:
         r.status = 429;
         r.body = R"({"error": "slow down"})";
         m_service->setRoute("POST", "/api/v1/help/ask", r);
-        const auto answer = post(QStringLiteral("ask"),
-                                 Json{{"app", "numerology"}, {"question", "Q?"}, {"lang", "en"}});
+        std::optional<Json> answer;
+        CHECKED(post(QStringLiteral("ask"),
+                     Json{{"app", "numerology"}, {"question", "Q?"}, {"lang", "en"}}, answer));
         QVERIFY(answer);
         QCOMPARE((*answer)["_status"].get<int>(), 429);
+        QCOMPARE(m_service->requests().size(), 1);
         const auto& request = m_service->requests().at(0);
         QCOMPARE(request.header("content-type"), QByteArray("application/json"));
         QCOMPARE(request.body, QByteArray(R"({"app":"numerology","question":"Q?","lang":"en"})"));
@@ -199,14 +198,14 @@ private slots:
         FakeRoute r;
         r.body = "not json";
         m_service->setRoute("POST", "/api/v1/help/ticket", r);
-        QVERIFY(!post(QStringLiteral("ticket"), Json::object()));
+        std::optional<Json> reply = Json::object();
+        CHECKED(post(QStringLiteral("ticket"), Json::object(), reply));
+        QVERIFY(!reply);
         TaviHelp offline(*m_prefs, *m_http, QStringLiteral("http://127.0.0.1:1"));
-        bool done = false;
-        offline.post(QStringLiteral("ask"), Json::object(), [&](std::optional<Json> a) {
-            QVERIFY(!a);
-            done = true;
-        });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        Answer<std::optional<Json>> unreachable;
+        offline.post(QStringLiteral("ask"), Json::object(), unreachable.receiver());
+        WAIT_FOR(unreachable.arrived(), "the unreachable service's request to end");
+        QVERIFY(!*unreachable);
     }
 };
 

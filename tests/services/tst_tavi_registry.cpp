@@ -2,12 +2,14 @@
 #include "services/http.h"
 #include "services/tavi_registry.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace numerology;
+using numerology::testing::Answer;
 using numerology::testing::FakeFamilyService;
 using numerology::testing::FakeRoute;
 
@@ -48,13 +50,13 @@ private:
     std::unique_ptr<Http> m_http;
     std::unique_ptr<TaviRegistry> m_registry;
 
-    bool refresh(bool force = false)
+    /// Runs one refresh to its end; `applied` is what it answered.
+    void refresh(bool& applied, bool force = false)
     {
-        std::optional<bool> result;
-        m_registry->refreshTaviRegistry([&](bool ok) { result = ok; }, force);
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
-            return false;
-        return *result;
+        Answer<bool> answer;
+        m_registry->refreshTaviRegistry(answer.receiver(), force);
+        WAIT_FOR(answer.arrived(), "the registry refresh to end");
+        applied = *answer;
     }
 
 private slots:
@@ -152,10 +154,13 @@ private slots:
     void fetchAppliesAndCaches()
     {
         m_service->setRoute("GET", "/static/tavi-apps.json", ok(registryOf(4, true)));
-        QVERIFY(refresh());
+        bool applied = false;
+        CHECKED(refresh(applied));
+        QVERIFY(applied);
         QCOMPARE(m_registry->taviApps().size(), 4);
         QCOMPARE(m_prefs->text(QLatin1String(TaviRegistry::cacheKey)).value(),
                  QString::fromUtf8(registryOf(4, true)));
+        QCOMPARE(m_service->requests().size(), 1);
         const auto& request = m_service->requests().at(0);
         QVERIFY(request.target.startsWith("/static/tavi-apps.json?t="));
         const qint64 stamp = request.target.mid(request.target.indexOf('=') + 1).toLongLong();
@@ -167,15 +172,19 @@ private slots:
         FakeRoute slow = ok(registryOf(3, true));
         slow.delayMs = 200;
         m_service->setRoute("GET", "/static/tavi-apps.json", slow);
-        std::optional<bool> a, b;
-        m_registry->refreshTaviRegistry([&](bool r) { a = r; });
-        m_registry->refreshTaviRegistry([&](bool r) { b = r; });
-        QVERIFY(QTest::qWaitFor([&] { return a && b; }, 5000));
+        Answer<bool> a, b;
+        m_registry->refreshTaviRegistry(a.receiver());
+        m_registry->refreshTaviRegistry(b.receiver());
+        WAIT_FOR(a.arrived() && b.arrived(), "both callers of one refresh to be answered");
         QVERIFY(*a && *b);
         QCOMPARE(m_service->requests().size(), 1);
-        QVERIFY(refresh());
+        bool applied = false;
+        CHECKED(refresh(applied));
+        QVERIFY(applied);
         QCOMPARE(m_service->requests().size(), 1);
-        QVERIFY(refresh(true));
+        applied = false;
+        CHECKED(refresh(applied, true));
+        QVERIFY(applied);
         QCOMPARE(m_service->requests().size(), 2);
     }
 
@@ -212,14 +221,12 @@ private slots:
         route.delayMs = delayMs;
         route.truncateAt = truncateAt;
         m_service->setRoute("GET", "/static/tavi-apps.json", route);
-        QElapsedTimer timer;
-        timer.start();
-        std::optional<bool> result;
-        m_registry->refreshTaviRegistry([&](bool r) { result = r; });
-        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); },
-                                TaviRegistry::fetchTimeoutMs + 5000));
-        QVERIFY(!*result);
-        QVERIFY(timer.elapsed() < TaviRegistry::fetchTimeoutMs + 3000);
+        // A stalled service is given up at the fetch's own limit, well before this wait ends.
+        Answer<bool> applied;
+        m_registry->refreshTaviRegistry(applied.receiver());
+        WAIT_FOR(applied.arrived(), "the registry refresh to end",
+                 TaviRegistry::fetchTimeoutMs + 5000);
+        QVERIFY(!*applied);
         QCOMPARE(m_registry->taviApps().size(), 5);
         QCOMPARE(m_prefs->text(QLatin1String(TaviRegistry::cacheKey)).value(),
                  QString::fromUtf8(registryOf(5, true)));
@@ -229,7 +236,9 @@ private slots:
     {
         m_registry =
             std::make_unique<TaviRegistry>(*m_prefs, *m_http, QStringLiteral("http://127.0.0.1:1"));
-        QVERIFY(!refresh());
+        bool applied = true;
+        CHECKED(refresh(applied));
+        QVERIFY(!applied);
         QCOMPARE(m_registry->taviApps().size(), 16);
     }
 

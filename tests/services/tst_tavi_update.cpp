@@ -6,6 +6,7 @@
 #include "services/tavi_update.h"
 #include "services/update_signing.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 using namespace numerology;
+using numerology::testing::Answer;
 using numerology::testing::FakeFamilyService;
 using numerology::testing::FakeRoute;
 using Json = nlohmann::ordered_json;
@@ -229,22 +231,23 @@ private:
         m_updater->setUpdatesFolder(m_updates->path());
     }
 
-    DownloadResult download(const TaviUpdate& u)
+    /// Runs one download to its end; `result` is what it reported.
+    void download(const TaviUpdate& u, DownloadResult& result,
+                  int timeoutMs = numerology::testing::patienceMs)
     {
-        std::optional<DownloadResult> result;
-        m_updater->download(u, {}, [&](const DownloadResult& r) { result = r; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, 15000))
-            return {{}, UpdateOutcome::DownloadFailed, QStringLiteral("no answer")};
-        return *result;
+        Answer<DownloadResult> answer;
+        m_updater->download(u, {}, answer.receiver());
+        WAIT_FOR(answer.arrived(), "the download to end", timeoutMs);
+        result = *answer;
     }
 
-    std::optional<TaviUpdate> selfUpdate()
+    /// Asks for this app's update; `offer` is the answer (none: nothing is offered).
+    void selfUpdate(std::optional<TaviUpdate>& offer)
     {
-        std::optional<std::optional<TaviUpdate>> offer;
-        m_updater->taviSelfUpdate([&](std::optional<TaviUpdate> u) { offer = u; });
-        if (!QTest::qWaitFor([&] { return offer.has_value(); }, 15000))
-            return std::nullopt;
-        return *offer;
+        Answer<std::optional<TaviUpdate>> answer;
+        m_updater->taviSelfUpdate(answer.receiver());
+        WAIT_FOR(answer.arrived(), "the answer to the update check");
+        offer = *answer;
     }
 
 private slots:
@@ -618,7 +621,8 @@ private slots:
         writeFile(m_updates->filePath(QStringLiteral("numerology-429000.zip")), "old");
         writeFile(m_updates->filePath(QStringLiteral("numerology-429000.zip.log")), "old");
         writeFile(m_updates->filePath(QStringLiteral("numerology_apply.ps1")), "s");
-        DownloadResult r = download(u);
+        DownloadResult r;
+        CHECKED(download(u, r));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.outcome, UpdateOutcome::Ok);
         QCOMPARE(readFile(r.path), body);
@@ -627,19 +631,19 @@ private slots:
         QVERIFY(QFile::exists(m_updates->filePath(QStringLiteral("numerology_apply.ps1"))));
         // already downloaded with the right length: no second request
         service.clearRequests();
-        r = download(u);
+        CHECKED(download(u, r));
         QVERIFY(r.error.isEmpty());
         QVERIFY(service.requests().isEmpty());
         // one byte short of "size"
         QFile::remove(r.path);
         u.size = body.size() + 1;
-        r = download(u);
+        CHECKED(download(u, r));
         QCOMPARE(r.error, QStringLiteral("incomplete download"));
         QCOMPARE(r.outcome, UpdateOutcome::DownloadFailed);
         QVERIFY(r.path.isEmpty());
         QVERIFY(!QFile::exists(m_updates->filePath(QStringLiteral("numerology-429600.zip"))));
         u.zip = service.base() + QStringLiteral("/pkg/numerology-404.zip");
-        r = download(u);
+        CHECKED(download(u, r));
         QCOMPARE(r.error, QStringLiteral("HTTP 404"));
         QCOMPARE(r.outcome, UpdateOutcome::DownloadFailed);
     }
@@ -655,13 +659,12 @@ private slots:
         u.app = builtinTaviApps().at(3);
         u.size = 100;
         u.zip = service.base() + QStringLiteral("/pkg/numerology-1.zip");
-        QElapsedTimer t;
-        t.start();
-        const DownloadResult r = download(u);
+        // The 500 ms limit ends it: the default limit would outlast this wait.
+        DownloadResult r;
+        CHECKED(download(u, r, 10000));
         QVERIFY(r.path.isEmpty());
         QCOMPARE(r.outcome, UpdateOutcome::DownloadFailed);
-        QVERIFY(!r.error.isEmpty());
-        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(r.error, QStringLiteral("time-out"));
     }
 
     void installsOverTheAppAfterItExits()
@@ -693,9 +696,9 @@ private slots:
         QCOMPARE(launched.value(0), QStringLiteral("/bin/sh"));
         // the files change only after the app's process has ended
         QCOMPARE(readFile(installed.filePath(QStringLiteral("run"))), QByteArray("old"));
-        QVERIFY(app.waitForFinished(5000));
+        WAIT_FOR(app.state() == QProcess::NotRunning, "the stand-in app to end");
         // The script removes the package once everything is copied.
-        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 10000));
+        WAIT_FOR(!QFile::exists(package), "the install script to remove the package");
         QCOMPARE(readFile(installed.filePath(QStringLiteral("run"))), QByteArray("new"));
         QCOMPARE(readFile(installed.filePath(QStringLiteral("lib/x"))), QByteArray("lib"));
         QCOMPARE(readFile(installed.filePath(QStringLiteral("keep"))), QByteArray("mine"));
@@ -781,8 +784,8 @@ private slots:
         m_updater->taviCheckForUpdates();
         // an install starts 1.5 seconds after the announcement
         if (!messages.isEmpty())
-            QVERIFY(QTest::qWaitFor(
-                [&] { return shown.size() == messages.size() && launches == scripts; }, 10000));
+            WAIT_FOR(shown.size() == messages.size() && launches == scripts,
+                     "the announcement and the install that follows it");
         QStringList texts;
         for (const QList<QVariant>& m : shown)
             texts.append(m.at(0).toString());
@@ -824,9 +827,10 @@ private slots:
         QSignalSpy messages(m_updater.get(), &TaviUpdater::message);
         QSignalSpy ready(m_updater.get(), &TaviUpdater::readyToInstall);
         m_updater->taviCheckForUpdates();
-        QVERIFY(ready.wait(10000));
+        WAIT_FOR(!ready.isEmpty(), "the start-up download to be ready to install");
         QCOMPARE(tls.requests().size(), 1);
         QCOMPARE(m_updater->updateCount(), 1);
+        QVERIFY(!messages.isEmpty());
         QCOMPARE(messages.last().at(0).toString(),
                  QStringLiteral("Update downloaded — it installs when you close the app."));
         QCOMPARE(messages.last().at(1).toInt(), 12000);
@@ -847,8 +851,13 @@ private slots:
         m_updater->installOnExit();
         QCOMPARE(launched.value(0), QStringLiteral("/bin/sh"));
         QCOMPARE(m_prefs->integer(QLatin1String(TaviUpdater::triedKey)).value(), 429600);
-        // A second check in the same run does nothing.
+        // A second check in the same run does nothing: nothing is fetched, nothing announced.
+        const qsizetype shownBefore = messages.size();
         m_updater->taviCheckForUpdates();
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(messages.size(), shownBefore);
+        QCOMPARE(m_http->inFlight(), 0);
+        QCOMPARE(tls.requests().size(), 1);
     }
 
     void startupCheckDropsATamperedPackage()
@@ -868,7 +877,7 @@ private slots:
         writeFile(package, bytes);
         QSignalSpy messages(m_updater.get(), &TaviUpdater::message);
         m_updater->taviCheckForUpdates();
-        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 10000));
+        WAIT_FOR(!QFile::exists(package), "the tampered package to be removed");
         QVERIFY(messages.isEmpty());
         QVERIFY(!m_prefs->contains(QLatin1String(TaviUpdater::readyKey)));
     }
@@ -1028,22 +1037,23 @@ private slots:
 
         // The start-up check, then the family page's check, answered by the same registry fetch.
         m_updater->taviCheckForUpdates();
-        const std::optional<TaviUpdate> offer = selfUpdate();
+        std::optional<TaviUpdate> offer;
+        CHECKED(selfUpdate(offer));
         QCOMPARE(offer.has_value(), offered);
         QCOMPARE(m_updater->updateCount(), offered ? 1 : 0);
         if (!offer) {
             QVERIFY(tls.requests().isEmpty());
         } else if (attack == Attack::RestartThenExit) {
-            QVERIFY(ready.wait(10000));
+            WAIT_FOR(!ready.isEmpty(), "the start-up download to be ready to install");
             m_updater->restartNow();
         } else {
             if (attack == Attack::UpdateDuringStartup)
                 QVERIFY(QFile::exists(updates + QStringLiteral("/numerology-429600.zip.part")));
             QList<double> fractions;
-            std::optional<bool> done;
+            Answer<bool> done;
             m_updater->runTaviUpdate(
-                *offer, [&](double f) { fractions.append(f); }, [&](bool ok) { done = ok; });
-            QVERIFY(QTest::qWaitFor([&] { return done.has_value(); }, 15000));
+                *offer, [&](double f) { fractions.append(f); }, done.receiver());
+            WAIT_FOR(done.arrived(), "the update to end");
             QCOMPARE(*done, scripts > 0);
             if (attack == Attack::UpdateDuringStartup) {
                 QCOMPARE(tls.requests().size(), 1);
@@ -1084,33 +1094,39 @@ private slots:
     {
         QTemporaryDir dir;
         const QString key = dir.filePath(QStringLiteral("update.key"));
-        const auto run = [](const QStringList& args) {
+        // A refusal is an exit code the tool chose; a tool that hangs or crashes fails the test.
+        int code = -1;
+        QByteArray printed;
+        const auto run = [&](const QStringList& args) {
             QProcess tool;
             tool.start(QStringLiteral(SIGN_UPDATE_PATH), args);
-            const bool ended = tool.waitForFinished(10000);
-            return std::pair(ended && tool.exitStatus() == QProcess::NormalExit ? tool.exitCode()
-                                                                                : -1,
-                             tool.readAllStandardOutput().trimmed());
+            WAIT_FOR(tool.state() == QProcess::NotRunning, "the signing tool to end");
+            QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+            code = tool.exitCode();
+            printed = tool.readAllStandardOutput().trimmed();
         };
-        const auto [made, publicKey] = run({QStringLiteral("keygen"), key});
-        QCOMPARE(made, 0);
+        CHECKED(run({QStringLiteral("keygen"), key}));
+        QCOMPARE(code, 0);
+        const QByteArray publicKey = printed;
         QVERIFY(update_signing::usablePublicKey(publicKey.toStdString()));
         QCOMPARE(QFile::permissions(key) &
                      ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                  QFile::Permissions());
         const QByteArray secret = readFile(key);
-        QVERIFY(run({QStringLiteral("keygen"), key}).first != 0); // never over an existing key
+        CHECKED(run({QStringLiteral("keygen"), key}));
+        QVERIFY(code != 0); // never over an existing key
         QCOMPARE(readFile(key), secret);
-        QCOMPARE(run({QStringLiteral("public-key"), key}).second, publicKey);
+        CHECKED(run({QStringLiteral("public-key"), key}));
+        QCOMPARE(printed, publicKey);
 
         const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}});
         const QString package = dir.filePath(QStringLiteral("numerology-429600.zip"));
         writeFile(package, bytes);
-        const auto [signedOk, printed] =
+        CHECKED(
             run({QStringLiteral("sign"), QStringLiteral("--key"), key, QStringLiteral("--package"),
                  package, QStringLiteral("--build"), QStringLiteral("429600"),
-                 QStringLiteral("--url"), QStringLiteral("https://x/numerology-429600.zip")});
-        QCOMPARE(signedOk, 0);
+                 QStringLiteral("--url"), QStringLiteral("https://x/numerology-429600.zip")}));
+        QCOMPARE(code, 0);
         const Json entry = Json::parse(printed.toStdString(), nullptr, false);
         const auto offer = taviOffer(appWith(entry), thisBuild);
         QVERIFY(offer);
@@ -1122,16 +1138,16 @@ private slots:
         QVERIFY(verifyPackage(file, 429600, offer->signature, publicKey));
         QVERIFY(!verifyPackage(file, 429700, offer->signature, publicKey));
         // what the tool refuses to sign
-        QVERIFY(
+        CHECKED(
             run({QStringLiteral("sign"), QStringLiteral("--key"), key, QStringLiteral("--package"),
                  package, QStringLiteral("--build"), QStringLiteral("429600"),
-                 QStringLiteral("--url"), QStringLiteral("http://x/numerology-429600.zip")})
-                .first != 0);
-        QVERIFY(run({QStringLiteral("sign"), QStringLiteral("--key"), package,
+                 QStringLiteral("--url"), QStringLiteral("http://x/numerology-429600.zip")}));
+        QVERIFY(code != 0);
+        CHECKED(run({QStringLiteral("sign"), QStringLiteral("--key"), package,
                      QStringLiteral("--package"), package, QStringLiteral("--build"),
                      QStringLiteral("429600"), QStringLiteral("--url"),
-                     QStringLiteral("https://x/numerology-429600.zip")})
-                    .first != 0);
+                     QStringLiteral("https://x/numerology-429600.zip")}));
+        QVERIFY(code != 0);
     }
 
     // A release signed the way tools/sign_update signs it installs end to end.
@@ -1163,19 +1179,20 @@ private slots:
         m_updater->setApplication(installed, installed + QStringLiteral("/run"), app.processId());
         bool quit = false;
         m_updater->setQuit([&] { quit = true; });
-        const std::optional<TaviUpdate> offer = selfUpdate();
+        std::optional<TaviUpdate> offer;
+        CHECKED(selfUpdate(offer));
         QVERIFY(offer);
-        std::optional<bool> done;
-        m_updater->runTaviUpdate(*offer, {}, [&](bool ok) { done = ok; });
-        QVERIFY(QTest::qWaitFor([&] { return done.has_value(); }, 15000));
+        Answer<bool> done;
+        m_updater->runTaviUpdate(*offer, {}, done.receiver());
+        WAIT_FOR(done.arrived(), "the update to end");
         QVERIFY(*done);
         QVERIFY(quit);
         struct stat st;
         QVERIFY(::lstat(QFile::encodeName(updates).constData(), &st) == 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
-        QVERIFY(app.waitForFinished(5000));
+        WAIT_FOR(app.state() == QProcess::NotRunning, "the stand-in app to end");
         const QString package = updates + QStringLiteral("/numerology-429600.zip");
-        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 10000));
+        WAIT_FOR(!QFile::exists(package), "the install script to remove the package");
         QCOMPARE(readFile(installed + QStringLiteral("/run")), QByteArray("new"));
         QCOMPARE(readFile(installed + QStringLiteral("/lib/x")), QByteArray("lib"));
         QCOMPARE(readFile(installed + QStringLiteral("/keep")), QByteArray("mine"));

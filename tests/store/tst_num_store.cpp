@@ -410,6 +410,8 @@ private slots:
         f.store->setActive(QStringLiteral("Alpha One"), QDate(1980, 1, 1));
         f.store->savePerson();
         QVERIFY(f.prefs->sync());
+        QCOMPARE(f.store->people().size(), 1);
+        QVERIFY(f.store->people().first().savedAt);
         const QString savedAt = writeDateTime(*f.store->people().first().savedAt);
 
         const QString theirDoc =

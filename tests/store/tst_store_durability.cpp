@@ -3,6 +3,7 @@
 
 #include "store/num_store.h"
 #include "store/preferences.h"
+#include "wait_for.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -27,8 +28,9 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(STORE_WRITER_PATH), {path});
             QVERIFY(writer.waitForStarted());
-            // Kill it at a random moment once it has begun writing, however slow the machine.
-            writer.waitForReadyRead(10000);
+            // Kill it at a random moment once it has begun writing, however slow the machine. The
+            // pause waits for nothing: it picks the moment.
+            WAIT_FOR(writer.bytesAvailable() > 0, "the writer to report its first written state");
             QTest::qWait(int(rng.bounded(0, 60)));
             writer.kill(); // SIGKILL
             QVERIFY(writer.waitForFinished());

@@ -5,7 +5,7 @@ import Numerology
 Rectangle {
     id: chip
 
-    property string band
+    property int band: Band.Neutral
     readonly property color bandColor: HudTheme.bandColor(band)
 
     implicitWidth: label.implicitWidth + 20
@@ -18,7 +18,7 @@ Rectangle {
 
         objectName: "bandText"
         anchors.centerIn: parent
-        text: qsTr(HudTheme.capitalise(chip.band))
+        text: qsTr(HudTheme.capitalise(Engine.bandText(chip.band)))
         color: chip.bandColor
         font.pixelSize: 12
         font.bold: true

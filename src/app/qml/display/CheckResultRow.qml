@@ -31,7 +31,7 @@ Item {
                 visible: row.result.counted
                 size: 34
                 number: row.alignment ? row.alignment.root : 0
-                color: HudTheme.bandColor(row.alignment ? row.alignment.band : "")
+                color: HudTheme.bandColor(row.alignment ? row.alignment.band : Band.Neutral)
             }
         }
         Column {

@@ -1,11 +1,11 @@
 import QtQuick
 import Numerology
 
-// The 3 x 3 Lo Shu square for a map of counts (number -> count), at most 320 wide.
+// The 3 x 3 Lo Shu square for counts indexed by number, at most 320 wide.
 Item {
     id: view
 
-    property var counts: ({})
+    property var counts: []
     readonly property var layout: [4, 9, 2, 3, 5, 7, 8, 1, 6]
     readonly property real side: Math.max(0, Math.min(width, 320))
     readonly property real cell: side / 3

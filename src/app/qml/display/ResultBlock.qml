@@ -7,7 +7,7 @@ import Numerology
 RowLayout {
     id: block
 
-    property string band
+    property int band: Band.Neutral
     property int value
     property string detail
     property string verdict

@@ -8,15 +8,15 @@ SectionCard {
 
     property string dob
     readonly property var reading: Engine.triangulumReading(dob)
-    readonly property var apexVedic: Engine.vedic(reading.apex)
+    readonly property var apexVedic: Engine.vedic(reading.triangle.apex)
     readonly property var notes: {
-        const n = reading.apex
+        const n = reading.triangle.apex
         const out = []
-        if (reading.apex_is_bhagyank)
+        if (reading.apexIsBhagyank)
             out.push(qsTr("The apex equals your Bhagyank, so the theme of {n} is doubly stressed.").replace("{n}", n))
-        if (reading.apex_is_moolank && !reading.apex_is_bhagyank)
+        if (reading.apexIsMoolank && !reading.apexIsBhagyank)
             out.push(qsTr("The apex equals your Moolank, so your inner nature ({n}) is strongly emphasised.").replace("{n}", n))
-        if (reading.apex_missing_in_grid)
+        if (reading.apexMissingInGrid)
             out.push(qsTr("{n} is missing from your Lo Shu grid: a quality life keeps inviting you to develop.").replace("{n}", n))
         if (reading.recurring.length > 0)
             out.push(qsTr("Recurring through the middle rows: {list}.").replace("{list}", reading.recurring.join(", ")))
@@ -45,7 +45,7 @@ SectionCard {
         spacing: 4
 
         Repeater {
-            model: card.reading.rows
+            model: card.reading.triangle.rows
 
             Row {
                 id: triRow
@@ -63,7 +63,7 @@ SectionCard {
 
                         required property int modelData
                         readonly property bool first: triRow.index === 0
-                        readonly property bool apex: triRow.index === card.reading.rows.length - 1
+                        readonly property bool apex: triRow.index === card.reading.triangle.rows.length - 1
 
                         width: drawing.pitch
                         height: drawing.pitch * 0.72
@@ -102,7 +102,7 @@ SectionCard {
     KV {
         objectName: "apexRow"
         label: qsTr("Apex")
-        value: card.reading.apex + "  ·  " + (card.apexVedic ? qsTr(card.apexVedic.planet) : "")
+        value: card.reading.triangle.apex + "  ·  " + (card.apexVedic ? qsTr(card.apexVedic.planet) : "")
         strong: true
     }
     Repeater {

@@ -11,14 +11,17 @@ TabBody {
     readonly property var result: store.hasDobB
                                   ? Engine.compatibilityDeep(store.dobIso, store.dobBIso, store.name, store.nameB)
                                   : null
-    readonly property var bandNotes: ({
-        "Excellent": QT_TR_NOOP("A naturally harmonious pairing — you understand each other with ease."),
-        "Strong": QT_TR_NOOP("A strong, supportive match with good long-term potential."),
-        "Workable": QT_TR_NOOP("Workable with understanding — differences can complement if respected.")
-    })
-
     function bandNote(band) {
-        return qsTr(bandNotes[band] || "Challenging — this pairing needs conscious effort and patience.")
+        switch (band) {
+        case Band.Excellent:
+            return qsTr("A naturally harmonious pairing — you understand each other with ease.")
+        case Band.Strong:
+            return qsTr("A strong, supportive match with good long-term potential.")
+        case Band.Workable:
+            return qsTr("Workable with understanding — differences can complement if respected.")
+        default:
+            return qsTr("Challenging — this pairing needs conscious effort and patience.")
+        }
     }
 
     objectName: "compatibilityScreen"
@@ -121,7 +124,7 @@ TabBody {
 
                 BandChip {
                     objectName: "bandChip"
-                    band: screen.result ? screen.result.band : ""
+                    band: screen.result ? screen.result.band : Band.Neutral
                 }
                 HudText {
                     objectName: "bandNote"
@@ -180,7 +183,7 @@ TabBody {
         }
         HudText {
             objectName: "closingNote"
-            visible: screen.result !== null && !screen.result.has_names
+            visible: screen.result !== null && !screen.result.hasNames
             width: parent.width
             text: qsTr("Add both names for a fuller reading (Expression + Soul Urge factors).")
             color: HudTheme.muted

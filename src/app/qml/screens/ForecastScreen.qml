@@ -24,20 +24,20 @@ TabBody {
             Item { Layout.fillWidth: true }
             NumberBadge {
                 objectName: "personalYearBadge"
-                number: screen.forecast.personal_year
+                number: screen.forecast.personalYear
                 label: qsTr("Personal year")
             }
             Item { Layout.fillWidth: true }
             NumberBadge {
                 objectName: "monthBadge"
-                number: screen.forecast.cur_month
+                number: screen.forecast.curMonth
                 label: qsTr("This month")
                 color: HudTheme.secondary
             }
             Item { Layout.fillWidth: true }
             NumberBadge {
                 objectName: "dayBadge"
-                number: screen.forecast.cur_day
+                number: screen.forecast.curDay
                 label: qsTr("Today")
                 color: HudTheme.gold
             }
@@ -47,7 +47,7 @@ TabBody {
             objectName: "yearTheme"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr(Engine.yearTheme(screen.forecast.personal_year))
+            text: qsTr(Engine.yearTheme(screen.forecast.personalYear))
             color: HudTheme.text
             font.pixelSize: 14
             wrapMode: Text.Wrap
@@ -55,7 +55,7 @@ TabBody {
         HudText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: qsTr("This month") + ": " + qsTr(screen.forecast.cur_month_note)
+            text: qsTr("This month") + ": " + qsTr(screen.forecast.curMonthNote)
             color: HudTheme.muted
             font.pixelSize: 12
             wrapMode: Text.Wrap
@@ -167,7 +167,7 @@ TabBody {
                     Icon { name: "trending_up"; size: 18; color: HudTheme.good; Layout.alignment: Qt.AlignTop }
                     HudText {
                         Layout.fillWidth: true
-                        text: qsTr(stage.modelData.pinnacle_theme)
+                        text: qsTr(stage.modelData.pinnacleTheme)
                         color: HudTheme.text
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
@@ -180,7 +180,7 @@ TabBody {
                     Icon { name: "flag"; size: 18; color: HudTheme.mixed; Layout.alignment: Qt.AlignTop }
                     HudText {
                         Layout.fillWidth: true
-                        text: qsTr(stage.modelData.challenge_theme)
+                        text: qsTr(stage.modelData.challengeTheme)
                         color: HudTheme.muted
                         font.pixelSize: 12
                         wrapMode: Text.Wrap

@@ -107,7 +107,7 @@ TabBody {
 
                 required property int index
                 readonly property int n: index + 1
-                readonly property var chars: screen.letters[String(n)]
+                readonly property var chars: screen.letters[n]
 
                 width: parent.width
                 spacing: 10

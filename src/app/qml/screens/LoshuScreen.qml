@@ -8,9 +8,9 @@ TabBody {
 
     readonly property NumStore store: App.store
     readonly property var grid: Engine.loshuGrid(store.dobIso)
-    readonly property var planes: grid.readings.planes.Horizontal
-                                  .concat(grid.readings.planes.Vertical)
-                                  .concat(grid.readings.planes.Diagonal)
+    readonly property var planes: grid.readings.horizontal
+                                  .concat(grid.readings.vertical)
+                                  .concat(grid.readings.diagonal)
 
     objectName: "loshuScreen"
 

@@ -36,7 +36,7 @@ TabBody {
             NumberBadge {
                 objectName: "lifePathBadge"
                 Layout.alignment: Qt.AlignTop
-                number: screen.luck.life_path
+                number: screen.luck.lifePath
                 label: qsTr("Life Path")
                 color: HudTheme.secondary
             }
@@ -82,7 +82,7 @@ TabBody {
         ResultBlock {
             objectName: "mobileResult"
             visible: screen.mobileResult !== null
-            band: screen.mobileResult ? screen.mobileResult.band : ""
+            band: screen.mobileResult ? screen.mobileResult.band : Band.Neutral
             value: screen.mobileResult ? screen.mobileResult.root : 0
             detail: screen.mobileResult ? screen.mobileResult.total + "  (" + screen.mobileResult.digits + " " + qsTr("digits") + ")" : ""
             verdict: screen.mobileResult ? screen.mobileResult.verdict : ""
@@ -109,7 +109,7 @@ TabBody {
         ResultBlock {
             objectName: "businessResult"
             visible: screen.bizResult !== null
-            band: screen.bizResult ? screen.bizResult.band : ""
+            band: screen.bizResult ? screen.bizResult.band : Band.Neutral
             value: screen.bizResult ? screen.bizResult.root : 0
             detail: screen.bizResult ? screen.bizResult.total + "  (" + qsTr("Chaldean") + ")" : ""
             verdict: screen.bizResult ? screen.bizResult.verdict : ""

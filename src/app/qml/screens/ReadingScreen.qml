@@ -11,18 +11,18 @@ TabBody {
     /// The number whose meaning is shown; -1 shows the life path.
     property int selected: -1
     readonly property var reading: Engine.fullReading(store.name, store.dobIso)
-    readonly property int shown: selected >= 0 ? selected : reading.life_path
+    readonly property int shown: selected >= 0 ? selected : reading.lifePath
     readonly property var meaningRow: Engine.meaning(shown)
     readonly property var vedicRow: Engine.vedic(shown)
     readonly property var cores: [
-        { label: qsTr("Life Path (Bhagyank)"), value: reading.life_path, key: "life_path" },
+        { label: qsTr("Life Path (Bhagyank)"), value: reading.lifePath, key: "life_path" },
         { label: qsTr("Driver (Mulank)"), value: reading.birthday, key: "birthday" },
         { label: qsTr("Expression (Destiny)"), value: reading.expression, key: "expression" },
-        { label: qsTr("Soul Urge (Heart's Desire)"), value: reading.soul_urge, key: "soul_urge" },
+        { label: qsTr("Soul Urge (Heart's Desire)"), value: reading.soulUrge, key: "soul_urge" },
         { label: qsTr("Personality"), value: reading.personality, key: "personality" },
         { label: qsTr("Maturity"), value: reading.maturity, key: "maturity" },
         { label: qsTr("Chaldean name number"), value: reading.chaldean, key: "chaldean" },
-        { label: qsTr("Personal year (" + reading.year + ")"), value: reading.personal_year, key: "personal_year" }
+        { label: qsTr("Personal year (" + reading.year + ")"), value: reading.personalYear, key: "personal_year" }
     ]
 
     objectName: "readingScreen"

@@ -105,7 +105,7 @@ TabBody {
                         objectName: "rootBadge"
                         size: 30
                         number: alignRow.result ? alignRow.result.root : 0
-                        color: HudTheme.bandColor(alignRow.result ? alignRow.result.band : "")
+                        color: HudTheme.bandColor(alignRow.result ? alignRow.result.band : Band.Neutral)
                     }
                     HudText {
                         objectName: "alignText"
@@ -162,8 +162,8 @@ TabBody {
                 wrapMode: Text.Wrap
             }
         }
-        KV { label: qsTr("Chaldean root"); value: screen.correction.chaldean_root }
-        KV { label: qsTr("Expression root"); value: screen.correction.expression_root }
+        KV { label: qsTr("Chaldean root"); value: screen.correction.chaldeanRoot }
+        KV { label: qsTr("Expression root"); value: screen.correction.expressionRoot }
         KV { label: qsTr("Target roots"); value: screen.correction.targets.join(", ") }
     }
     SectionCard {

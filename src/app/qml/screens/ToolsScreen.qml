@@ -171,20 +171,20 @@ TabBody {
 
             KV {
                 objectName: "luckyRow"
-                visible: screen.context.has_date
+                visible: screen.context.hasDate
                 label: qsTr("Lucky numbers")
                 value: screen.context.lucky.join(", ")
             }
             KV {
-                visible: screen.context.has_date
+                visible: screen.context.hasDate
                 label: qsTr("Missing in the Lo Shu grid")
                 value: screen.context.missing.length > 0 ? screen.context.missing.join(", ") : qsTr("none")
             }
             KV {
                 objectName: "nameRootRow"
-                visible: screen.context.name_root !== null
+                visible: screen.context.nameRoot !== null
                 label: qsTr("Name number (Chaldean)")
-                value: screen.context.name_root !== null ? screen.context.name_root : ""
+                value: screen.context.nameRoot !== null ? screen.context.nameRoot : ""
             }
             Rectangle {
                 width: parent.width
@@ -273,7 +273,7 @@ TabBody {
         LoshuGridView {
             visible: screen.grid !== null
             width: parent.width
-            counts: screen.grid ? screen.grid.counts : ({})
+            counts: screen.grid ? screen.grid.counts : []
         }
         KV {
             objectName: "gridMissing"

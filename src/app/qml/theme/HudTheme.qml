@@ -67,19 +67,17 @@ Item {
         return Qt.rgba(c.r, c.g, c.b, a)
     }
 
-    // Exact, case-sensitive band names only.
     function bandColor(band) {
         switch (band) {
-        case "favourable":
-        case "excellent":
-        case "strong":
-        case "Excellent":
-        case "Strong":
+        case Band.Favourable:
+        case Band.Excellent:
+        case Band.Strong:
             return good
-        case "caution":
-        case "challenging":
-        case "Challenging":
+        case Band.Caution:
+        case Band.Challenging:
             return bad
+        case Band.Neutral:
+        case Band.Workable:
         default:
             return mixed
         }
