@@ -54,21 +54,29 @@ constexpr double tabMm = 96 / 25.4;
 // A block that must end up on the same page as the one after it.
 constexpr int keepWithNextProperty = QTextFormat::UserProperty + 20;
 
-QColor bandColour(const QString& band)
+QColor bandColour(Band band)
 {
-    const QString b = band.toLower();
-    if (b == u"favourable" || b == u"excellent" || b == u"strong")
+    switch (band) {
+    case Band::Favourable:
+    case Band::Excellent:
+    case Band::Strong:
         return good;
-    if (b == u"caution" || b == u"workable")
+    case Band::Caution:
+    case Band::Workable:
         return mixed;
-    if (b == u"challenging")
+    case Band::Challenging:
         return bad;
+    case Band::Neutral:
+        break;
+    }
     return muted;
 }
 
-QString capitalised(const QString& s)
+/// The band's name as the screens show it: its English word with a capital, translated.
+QString bandName(Band band, const Translate& t)
 {
-    return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
+    const QString word = bandText(band);
+    return t(word.left(1).toUpper() + word.mid(1));
 }
 
 QString joined(const std::vector<int>& numbers)
@@ -383,12 +391,12 @@ void compatibilitySection(ReportText& out, const ReportInput& in, const Translat
                   ReportText::strong(), 0.5);
     out.add(u"   ("_s + shownDate(in.dobB) + u")"_s, ReportText::note());
     const QTextCharFormat score = ReportText::style(14, bandColour(c.band), QFont::Bold);
-    out.paragraph(num(c.score) + u"%  ·  "_s + t(capitalised(c.band)), score, 2);
+    out.paragraph(num(c.score) + u"%  ·  "_s + bandName(c.band, t), score, 2);
     const QString note =
-        c.band == u"Excellent"_s
+        c.band == Band::Excellent
             ? t(u"A naturally harmonious pairing — you understand each other with ease."_s)
-        : c.band == u"Strong"_s ? t(u"A strong, supportive match with good long-term potential."_s)
-        : c.band == u"Workable"_s
+        : c.band == Band::Strong ? t(u"A strong, supportive match with good long-term potential."_s)
+        : c.band == Band::Workable
             ? t(u"Workable with understanding — differences can complement if respected."_s)
             : t(u"Challenging — this pairing needs conscious effort and patience."_s);
     out.paragraph(note, ReportText::body(), 0.5);

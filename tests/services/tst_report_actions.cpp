@@ -309,7 +309,8 @@ private slots:
             return QByteArray("%PDF-1.4 made here");
         });
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        const QString path = runPdf(QStringLiteral("Asha Rani"), QDate(1987, 9, 5), spy);
+        QString path;
+        CHECKED(runPdf(QStringLiteral("Asha Rani"), QDate(1987, 9, 5), path));
         QVERIFY(
             path.endsWith(QStringLiteral("/TAVI Numerology/numerology-Asha-Rani-1987-09-05.pdf")));
         QFile f(path);
@@ -351,7 +352,9 @@ private slots:
             return QByteArray("%PDF-1.4 made here");
         });
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        QVERIFY(runPdf(QStringLiteral("Asha Rani"), QDate(1987, 9, 5), spy).isEmpty());
+        QString failed;
+        CHECKED(runPdf(QStringLiteral("Asha Rani"), QDate(1987, 9, 5), failed));
+        QVERIFY(failed.isEmpty());
         QCOMPARE(m_service->requests().size(), 1);
         QCOMPARE(m_service->requests().at(0).body, QByteArray("name=Asha%20Rani&dob=1987-09-05"));
         QVERIFY(made.isEmpty());
@@ -381,7 +384,9 @@ private slots:
         m_actions->setFolder(m_downloads->path());
         m_actions->setLocalMaker([](const QString&, const QDate&) { return QByteArray(); });
         QSignalSpy spy(m_actions.get(), &ReportActions::message);
-        QVERIFY(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), spy).isEmpty());
+        QString path;
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
+        QVERIFY(path.isEmpty());
         QCOMPARE(messages(spy),
                  QStringList{QStringLiteral("Could not make the PDF. Please try again.")});
         QVERIFY(QDir(m_downloads->path()).isEmpty());
