@@ -494,6 +494,7 @@ void remediesSection(ReportText& out, const ReportInput& in, const Translate& t)
                         : t(u"Not aligned — prefer a value that reduces to a lucky root."_s),
               ReportText::strong(a.aligned ? good : mixed)}},
             {9}, 0.3);
+        out.keepWithNext();
         out.paragraph(t(a.verdict), ReportText::note(), 0, Qt::AlignLeft, 9);
     }
 
