@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the project and runs one benchmark, offscreen: startup, typing, engine or fuzz
+# Builds the project and runs one benchmark, offscreen: startup, typing, engine, report or fuzz
 # (fuzz: every fuzz target for FUZZ_SECONDS each, 1800 unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,5 +21,6 @@ case "$which" in
     startup) build/bench/bench_startup "${2:-10}" ;;
     typing) build/bench/bench_typing ;;
     engine) build/bench/bench_engine ;;
-    *) echo "usage: scripts/bench.sh startup [runs] | typing | engine | fuzz" >&2; exit 2 ;;
+    report) build/bench/bench_report ;;
+    *) echo "usage: scripts/bench.sh startup [runs] | typing | engine | report | fuzz" >&2; exit 2 ;;
 esac

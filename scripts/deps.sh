@@ -8,10 +8,12 @@ packages=(
     qt6-tools-dev-tools libqt6opengl6-dev libgl-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
     qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
-    qml6-module-qtquick-dialogs qml6-module-qtqml-workerscript qml6-module-qttest
+    qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-workerscript
+    qml6-module-qttest
     qml6-module-qt5compat-graphicaleffects qml6-module-qt-labs-platform
     nlohmann-json3-dev libsodium-dev libarchive-dev libbenchmark-dev
-    fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
+    fonts-noto-core fonts-lohit-orya fonts-noto-color-emoji fonts-material-design-icons-iconfont
+    poppler-utils
     xvfb xauth
 )
 

@@ -1,10 +1,14 @@
 #include "app/app_bridge.h"
 
 #include "app/app_context.h"
+#include "app/people_backup.h"
 #include "config/build_config.h"
 #include "i18n/i18n.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -71,6 +75,28 @@ QVariantList AppBridge::languages() const
 QString AppBridge::courseUrl() const
 {
     return build_config::coursePageUrl();
+}
+
+QUrl AppBridge::peopleFolder() const
+{
+    // A fresh account may have no Documents folder yet; the dialog would show its own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
+void AppBridge::resetAll()
+{
+    m_context.backup().reset();
+}
+
+void AppBridge::exportPeople(const QUrl& folder)
+{
+    m_context.backup().exportToFolder(folder.toLocalFile());
+}
+
+void AppBridge::importPeople(const QUrl& file)
+{
+    m_context.backup().importFrom(file.toLocalFile());
 }
 
 void AppBridge::setLang(const QString& code)

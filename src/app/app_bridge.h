@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
@@ -67,6 +68,8 @@ class AppBridge : public QObject
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
     /// The course page that the Learn tab's "See courses" opens.
     Q_PROPERTY(QString courseUrl READ courseUrl CONSTANT)
+    /// Where the file dialogs of Export and Import people open.
+    Q_PROPERTY(QUrl peopleFolder READ peopleFolder CONSTANT)
 
 public:
     explicit AppBridge(AppContext& context, QObject* parent = nullptr);
@@ -81,11 +84,17 @@ public:
     QString langShort() const;
     QVariantList languages() const;
     QString courseUrl() const;
+    QUrl peopleFolder() const;
 
     Q_INVOKABLE void setLang(const QString& code);
     Q_INVOKABLE void toggleTheme() { setDark(!dark()); }
     /// The catalog lookup, for texts assembled in script.
     Q_INVOKABLE QString t(const QString& text) const;
+    /// Empties the store at once, keeping a backup that "Undo" on the message strip restores.
+    Q_INVOKABLE void resetAll();
+    /// Writes the saved people into the folder under a dated name.
+    Q_INVOKABLE void exportPeople(const QUrl& folder);
+    Q_INVOKABLE void importPeople(const QUrl& file);
     /// Asks the window to open the person editor.
     Q_INVOKABLE void editPerson() { emit editPersonRequested(); }
     /// Hands lines to the Check tools tab, to check against a person, and shows that tab.

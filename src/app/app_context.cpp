@@ -1,10 +1,12 @@
 #include "app/app_context.h"
 
 #include "app/notifier.h"
+#include "app/people_backup.h"
 #include "app/profile_sync.h"
 #include "app/tavi_jump.h"
 #include "config/build_config.h"
 #include "i18n/i18n.h"
+#include "report/pdf_report.h"
 #include "services/http.h"
 #include "services/report_actions.h"
 #include "services/tavi_content.h"
@@ -42,11 +44,23 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString&
     m_http = std::make_unique<Http>();
     m_messages = std::make_unique<Notifier>();
     m_jump = std::make_unique<TaviJump>();
+    m_backup = std::make_unique<PeopleBackup>(*m_store, *m_i18n);
+    connect(m_backup.get(), &PeopleBackup::message, m_messages.get(), &Notifier::show);
 
     m_reports = std::make_unique<ReportActions>(*m_http, *m_i18n, base);
     m_reports->setOpener(
         [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    m_reports->setLocalMaker([this](const QString& name, const QDate& dob) {
+        return makeReportPdf(reportInput(*m_store, name, dob, QDate::currentDate()),
+                             [this](const QString& text) { return m_i18n->t(text); });
+    });
     connect(m_reports.get(), &ReportActions::message, m_messages.get(), &Notifier::show);
+    connect(m_messages.get(), &Notifier::actionTriggered, this, [this](const QString& id) {
+        if (id == QLatin1String(ReportActions::localReportAction))
+            m_reports->makeFailedReportHere();
+        else if (id == QLatin1String(PeopleBackup::undoAction))
+            m_backup->undoReset();
+    });
     m_registry = std::make_unique<TaviRegistry>(*m_prefs, *m_http, base);
     m_content = std::make_unique<TaviContentRefresher>(*m_prefs, *m_http, base);
     m_registry->setAfterLoad([this] { m_content->refreshTaviContent(); });

@@ -13,6 +13,7 @@ class CatalogTranslator;
 class Http;
 class I18n;
 class Notifier;
+class PeopleBackup;
 class NumStore;
 class Preferences;
 class ReportActions;
@@ -47,6 +48,7 @@ public:
     Notifier& messages() { return *m_messages; }
     TaviJump& jump() { return *m_jump; }
     ReportActions& reports() { return *m_reports; }
+    PeopleBackup& backup() { return *m_backup; }
     TaviRegistry& registry() { return *m_registry; }
     TaviContentRefresher& content() { return *m_content; }
     TaviLink& link() { return *m_link; }
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<Http> m_http;
     std::unique_ptr<Notifier> m_messages;
     std::unique_ptr<TaviJump> m_jump;
+    std::unique_ptr<PeopleBackup> m_backup;
     std::unique_ptr<ReportActions> m_reports;
     std::unique_ptr<TaviRegistry> m_registry;
     std::unique_ptr<TaviContentRefresher> m_content;

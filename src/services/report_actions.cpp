@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace numerology {
 
@@ -42,12 +43,22 @@ void ReportActions::shareReading(const QString& name, const QDate& dob)
     emit shareRequested(readingText(name, dob), m_i18n.t(u"Numerology reading"_s));
 }
 
+bool ReportActions::noService(const QString& base)
+{
+    const QString host = QUrl(base).host();
+    return host == u"invalid"_s || host.endsWith(u".invalid"_s);
+}
+
 void ReportActions::downloadReportPdf(const QString& name, const QDate& dob)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
         tell(m_i18n.t(u"Enter a name first."_s), standardMessageMs);
         emit pdfFinished({});
+        return;
+    }
+    if (m_localMaker && noService(m_base)) {
+        makeReportHere(name, dob);
         return;
     }
     tell(m_i18n.t(u"Preparing the PDF…"_s), 2000);
@@ -63,40 +74,68 @@ void ReportActions::downloadReportPdf(const QString& name, const QDate& dob)
     request.timeoutMs = m_timeoutMs;
     request.maxBytes = pdfMaxBytes;
 
-    const QString fileName = pdfFileName(name, dob);
     m_http.send(
         request,
-        [this, fileName](const HttpResponse& r) {
-            const QString unreachable =
-                m_i18n.t(u"Could not reach TAVI — check your internet connection."_s);
+        [this, name, dob](const HttpResponse& r) {
             if (!r.completed) {
-                tell(unreachable, standardMessageMs);
-                emit pdfFinished({});
+                serviceFailed(m_i18n.t(u"Could not reach TAVI — check your internet connection."_s),
+                              name, dob);
                 return;
             }
             if (r.status != 200 || !r.header("content-type").contains("pdf")) {
-                tell(m_i18n.t(u"Could not make the PDF. Please try again."_s), standardMessageMs);
-                emit pdfFinished({});
+                serviceFailed(m_i18n.t(u"Could not make the PDF. Please try again."_s), name, dob);
                 return;
             }
             // The report arrived: a failure from here on is the saving's, not the service's.
-            const QString folder = m_folder.isEmpty() ? platform_io::downloadsFolder() : m_folder;
-            const QString path =
-                folder.isEmpty()
-                    ? QString()
-                    : platform_io::writeFile(
-                          QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), r.body);
-            if (path.isEmpty()) {
-                tell(m_i18n.t(u"Could not save the PDF."_s), standardMessageMs);
-                emit pdfFinished({});
-                return;
-            }
-            if (!m_opener || !m_opener(path))
-                tell(m_i18n.t(u"Saved"_s) + u": "_s + QDir::toNativeSeparators(path),
-                     standardMessageMs);
-            emit pdfFinished(path);
+            saveAndOpen(pdfFileName(name, dob), r.body);
         },
         this);
+}
+
+void ReportActions::serviceFailed(const QString& text, const QString& name, const QDate& dob)
+{
+    if (m_localMaker) {
+        m_failed = std::pair(name, dob);
+        emit message(text, actionMessageMs, m_i18n.t(u"Make it on this computer"_s),
+                     QLatin1String(localReportAction));
+    } else {
+        tell(text, standardMessageMs);
+    }
+    emit pdfFinished({});
+}
+
+void ReportActions::makeFailedReportHere()
+{
+    if (const auto failed = std::exchange(m_failed, std::nullopt))
+        makeReportHere(failed->first, failed->second);
+}
+
+void ReportActions::makeReportHere(const QString& name, const QDate& dob)
+{
+    const QByteArray pdf = m_localMaker ? m_localMaker(name, dob) : QByteArray();
+    if (pdf.isEmpty()) {
+        tell(m_i18n.t(u"Could not make the PDF. Please try again."_s), standardMessageMs);
+        emit pdfFinished({});
+        return;
+    }
+    saveAndOpen(pdfFileName(name, dob), pdf);
+}
+
+void ReportActions::saveAndOpen(const QString& fileName, const QByteArray& bytes)
+{
+    const QString folder = m_folder.isEmpty() ? platform_io::downloadsFolder() : m_folder;
+    const QString path = folder.isEmpty()
+                             ? QString()
+                             : platform_io::writeFile(
+                                   QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), bytes);
+    if (path.isEmpty()) {
+        tell(m_i18n.t(u"Could not save the PDF."_s), standardMessageMs);
+        emit pdfFinished({});
+        return;
+    }
+    if (!m_opener || !m_opener(path))
+        tell(m_i18n.t(u"Saved"_s) + u": "_s + QDir::toNativeSeparators(path), standardMessageMs);
+    emit pdfFinished(path);
 }
 
 } // namespace numerology

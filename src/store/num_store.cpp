@@ -3,6 +3,8 @@
 #include "store/date_time_text.h"
 #include "store/preferences.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -122,7 +124,73 @@ QList<NumProfile> peopleOf(const Json& doc)
     return people;
 }
 
+/// A member that must be a string when present and not null, and must be present.
+QString requiredString(const Json& doc, const char* key)
+{
+    const std::optional<QString> text = optionalString(doc, key);
+    if (!text)
+        throw FaultyMember{};
+    return *text;
+}
+
+std::optional<int> optionalInt(const Json& doc, const char* key)
+{
+    const auto it = doc.find(key);
+    if (it == doc.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_number_integer())
+        throw FaultyMember{};
+    const auto value = it->get<std::int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw FaultyMember{};
+    return int(value);
+}
+
 } // namespace
+
+/// A whole document read without giving up on any member: a fault anywhere throws.
+struct NumStore::State
+{
+    QString name;
+    QDate dob;
+    QList<NumProfile> people;
+    QString nameB;
+    QDate dobB;
+    QString mobileInput, businessInput;
+    std::optional<int> forecastYear;
+    std::optional<std::array<QString, 6>> ids;
+
+    static State read(const Json& doc)
+    {
+        State s;
+        s.name = requiredString(doc, "name");
+        const std::optional<QDate> dob = optionalDate(doc, "dob");
+        if (!dob)
+            throw FaultyMember{};
+        s.dob = *dob;
+        const auto people = doc.find("people");
+        if (people == doc.end() || !people->is_array())
+            throw FaultyMember{};
+        s.people.reserve(qsizetype(people->size()));
+        for (const Json& p : *people)
+            s.people.append(readProfile(p));
+        s.nameB = optionalString(doc, "nameB").value_or(QString());
+        s.dobB = optionalDate(doc, "dobB").value_or(QDate());
+        s.mobileInput = optionalString(doc, "mobileInput").value_or(QString());
+        s.businessInput = optionalString(doc, "businessInput").value_or(QString());
+        s.forecastYear = optionalInt(doc, "forecastYear");
+        if (const auto ids = doc.find("ids"); ids != doc.end() && !ids->is_null()) {
+            if (!ids->is_object())
+                throw FaultyMember{};
+            std::array<QString, 6> values;
+            for (std::size_t i = 0; i < values.size(); ++i)
+                values[i] =
+                    optionalString(*ids, idKeys()[i].toUtf8().constData()).value_or(QString());
+            s.ids = values;
+        }
+        return s;
+    }
+};
 
 QString NumProfile::id(const QString& key) const
 {
@@ -245,6 +313,128 @@ QByteArray NumStore::toJson() const
     const std::string rest = tail.dump(-1, ' ', false, Json::error_handler_t::replace);
     text.append(rest, 1, std::string::npos);
     return QByteArray::fromStdString(text);
+}
+
+QByteArray NumStore::exportJson() const
+{
+    QByteArray text = "{\"format\":\"" + QByteArray(exportFormat) +
+                      "\",\"version\":" + QByteArray::number(exportVersion) + ",";
+    text += toJson().mid(1);
+    return text;
+}
+
+NumStore::ImportResult NumStore::importJson(QByteArrayView file)
+{
+    ImportResult result;
+    const Json doc = Json::parse(file.begin(), file.end(), nullptr, false);
+    if (doc.is_discarded()) {
+        // A file of ours that was cut short still begins with its mark.
+        const bool ours = file.first(std::min<qsizetype>(file.size(), 256))
+                              .toByteArray()
+                              .contains(QByteArray("\"") + exportFormat + "\"");
+        result.status = ours ? ImportStatus::Damaged : ImportStatus::Foreign;
+        return result;
+    }
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (!doc.is_object() || format == doc.end() || !format->is_string() ||
+        format->get<std::string>() != exportFormat) {
+        result.status = ImportStatus::Foreign;
+        return result;
+    }
+    State state;
+    try {
+        const std::optional<int> version = optionalInt(doc, "version");
+        if (!version || *version < 1)
+            throw FaultyMember{};
+        if (*version > exportVersion) {
+            result.status = ImportStatus::Newer;
+            return result;
+        }
+        state = State::read(doc);
+    } catch (const FaultyMember&) {
+        result.status = ImportStatus::Damaged;
+        return result;
+    }
+
+    unsigned groups = People;
+    if (m_people.isEmpty()) {
+        takeOver(state);
+        groups = Everything & ~Loaded;
+    } else {
+        QHash<QString, qsizetype> byName;
+        byName.reserve(m_people.size() + state.people.size());
+        for (qsizetype i = 0; i < m_people.size(); ++i)
+            byName.insert(m_people.at(i).name.toLower(), i);
+        for (NumProfile& p : state.people) {
+            p.name = p.name.trimmed();
+            const QString key = p.name.toLower();
+            if (const auto it = byName.constFind(key); it != byName.cend()) {
+                m_people[*it] = std::move(p);
+                ++result.replaced;
+            } else {
+                byName.insert(key, m_people.size());
+                m_people.append(std::move(p));
+            }
+        }
+    }
+    result.imported = int(state.people.size());
+    result.status = ImportStatus::Imported;
+    forgetRemoved();
+    refreshPeople();
+    commit(groups);
+    return result;
+}
+
+bool NumStore::restoreJson(QByteArrayView document)
+{
+    const Json doc = Json::parse(document.begin(), document.end(), nullptr, false);
+    if (!doc.is_object())
+        return false;
+    try {
+        const State state = State::read(doc);
+        m_people.clear();
+        takeOver(state);
+    } catch (const FaultyMember&) {
+        return false;
+    }
+    forgetRemoved();
+    refreshPeople();
+    save();
+    m_prefs->sync();
+    announce(Everything & ~Loaded);
+    return true;
+}
+
+void NumStore::takeOver(const State& state)
+{
+    m_name = state.name;
+    m_dob = state.dob;
+    m_people = state.people;
+    m_nameB = state.nameB;
+    m_dobB = state.dobB;
+    m_mobileInput = state.mobileInput;
+    m_businessInput = state.businessInput;
+    if (state.forecastYear)
+        m_forecastYear = *state.forecastYear;
+    if (state.ids)
+        m_ids = *state.ids;
+    ++m_revision;
+}
+
+void NumStore::forgetRemoved()
+{
+    if (m_removed.isEmpty())
+        return;
+    // Keyed as sameEntry compares, so ten thousand people back cost one pass each way.
+    const auto key = [](const NumProfile& p) {
+        return p.name.toLower() + QLatin1Char('\n') + isoDate(p.dob) + QLatin1Char('\n') +
+               (p.savedAt ? writeDateTime(*p.savedAt) : QString());
+    };
+    QSet<QString> back;
+    back.reserve(m_people.size());
+    for (const NumProfile& p : m_people)
+        back.insert(key(p));
+    m_removed.removeIf([&](const NumProfile& gone) { return back.contains(key(gone)); });
 }
 
 void NumStore::refreshPeople()

@@ -128,6 +128,30 @@ public:
     /// The stored document as it is written: compact JSON, members in their fixed order.
     QByteArray toJson() const;
 
+    /// The mark and version that open a file of saved people.
+    static constexpr const char* exportFormat = "numerology-people";
+    static constexpr int exportVersion = 1;
+
+    enum class ImportStatus { Imported, Damaged, Foreign, Newer };
+    struct ImportResult
+    {
+        ImportStatus status = ImportStatus::Damaged;
+        /// Saved people read from the file, and how many of them took the place of one here.
+        int imported = 0;
+        int replaced = 0;
+    };
+
+    /// A file of saved people: the mark, its version, then the members of the stored document.
+    QByteArray exportJson() const;
+    /// Merges the saved people of such a file as savePerson does (same name ignoring case takes
+    /// the entry's place, others are appended). A store without saved people takes over the
+    /// file's current person, second person and inputs as well, so a backup brings back
+    /// exactly what it held. A file that cannot be read whole changes nothing.
+    ImportResult importJson(QByteArrayView file);
+    /// Replaces everything with a document this store wrote (toJson()); false, with nothing
+    /// changed, when it cannot be read whole.
+    bool restoreJson(QByteArrayView document);
+
     Q_INVOKABLE void init();
     Q_INVOKABLE void setActive(const QString& name, QDate dob);
     Q_INVOKABLE void setActiveIso(const QString& name, const QString& dobIso)
@@ -166,7 +190,11 @@ signals:
     void changed();
 
 private:
+    struct State;
     void fromJson(const QByteArray& document);
+    void takeOver(const State& state);
+    /// Saved people that come back are no longer held as removed.
+    void forgetRemoved();
     /// The document to write when another writer replaced it: its saved people and ours.
     QString mergeWith(const std::optional<QString>& onDisk);
     enum Group : unsigned {

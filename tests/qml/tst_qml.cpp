@@ -7,6 +7,7 @@
 #include "store/num_store.h"
 #include "store/preferences.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -33,6 +34,12 @@ public:
         : QObject(parent), m_context(context)
     {}
 
+    /// A folder of the test's own, as a file dialog names it.
+    Q_INVOKABLE QUrl scratchFolder() const { return QUrl::fromLocalFile(m_scratch.path()); }
+    Q_INVOKABLE QString localPath(const QUrl& url) const
+    {
+        return QDir::toNativeSeparators(url.toLocalFile());
+    }
     /// "http://127.0.0.1:PORT" of a server that answers every request with 404 and counts it.
     Q_INVOKABLE QString serverBase() const { return m_server.base(); }
     Q_INVOKABLE int requestsFor(const QString& path) const
@@ -95,6 +102,7 @@ private:
 
     numerology::AppContext& m_context;
     numerology::testing::FakeFamilyService m_server;
+    QTemporaryDir m_scratch;
 };
 
 class Setup : public QObject
@@ -105,6 +113,8 @@ public slots:
     void applicationAvailable()
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // What the app keeps in its data folder (Reset's backups) stays in the test's own.
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         m_context = new numerology::AppContext(m_dir.filePath(QStringLiteral("prefs.json")), this);
         m_context->store().init();
         m_support = new TestSupport(*m_context, this);

@@ -101,9 +101,84 @@ TestCase {
         mouseClick(findChild(s, "overflowButton"))
         const reset = findChild(s, "resetItem")
         tryCompare(reset, "visible", true)
+        const said = messageSpy
+        said.clear()
         mouseClick(reset)
         compare(App.store.peopleCount, 0)
         compare(App.store.name, "Vira Budar")
+        // What was cleared comes back with the message's action.
+        compare(said.count, 1)
+        compare(said.signalArguments[0][0], "Everything was reset.")
+        compare(said.signalArguments[0][2], "Undo")
+        App.messages.actionTriggered(said.signalArguments[0][3])
+        compare(App.store.peopleCount, 1)
+        compare(App.store.name, "Asha")
+    }
+
+    SignalSpy {
+        id: messageSpy
+
+        target: App.messages
+        signalName: "message"
+    }
+
+    function test_peopleFileDialogs_data() {
+        return [
+            { tag: "export", item: "exportItem", title: "Export people…", accept: "Export" },
+            { tag: "import", item: "importItem", title: "Import people…", accept: "Import" }
+        ]
+    }
+    function test_peopleFileDialogs(data) {
+        const s = makeShell(900)
+        mouseClick(findChild(s, "overflowButton"))
+        const item = findChild(s, data.item)
+        tryCompare(item, "visible", true)
+        mouseClick(item)
+        const loader = findChild(s, "peopleDialogLoader")
+        tryVerify(() => loader.item !== null && loader.item.dialog !== null)
+        const dialog = loader.item.dialog
+        tryCompare(dialog, "visible", true)
+        compare(dialog.title, data.title)
+        compare(dialog.acceptLabel, data.accept)
+        compare(dialog.currentFolder, App.peopleFolder)
+        dialog.reject()
+        tryCompare(dialog, "visible", false)
+    }
+
+    // Folders and files chosen in the dialogs: the saved people go out and come back.
+    function test_exportThenImportThroughTheDialogs() {
+        App.store.setActive("Asha", "1987-09-05")
+        App.store.savePerson()
+        App.store.setActive("Meera", "1990-02-03")
+        App.store.savePerson()
+        const s = makeShell(900)
+        messageSpy.clear()
+        const folder = TestSupport.scratchFolder()
+        const exported = TestSupport.localPath(folder) + "/numerology-people-"
+                         + Qt.formatDate(new Date(), "yyyy-MM-dd") + ".json"
+
+        s.openPeopleDialog("export")
+        let dialog = findChild(s, "peopleDialogLoader").item.dialog
+        tryCompare(dialog, "visible", true)
+        dialog.currentFolder = folder
+        dialog.selectedFolder = folder
+        dialog.accept()
+        tryCompare(messageSpy, "count", 1)
+        compare(messageSpy.signalArguments[0][0], "Saved: " + exported)
+
+        s.openPeopleDialog("import")
+        dialog = findChild(s, "peopleDialogLoader").item.dialog
+        tryCompare(dialog, "visible", true)
+        dialog.currentFolder = folder
+        // The export is the one file in the folder: it is picked in the list, as a click does.
+        const list = findChild(testCase.Window.window.contentItem, "fileDialogListView")
+        tryCompare(list, "count", 1)
+        list.currentIndex = -1
+        list.currentIndex = 0
+        dialog.accept()
+        tryCompare(messageSpy, "count", 2)
+        compare(messageSpy.signalArguments[1][0], "Imported 2 people (2 replaced).")
+        compare(App.store.peopleCount, 2)
     }
 
     function test_themeToggleTwice() {

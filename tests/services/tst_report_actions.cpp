@@ -6,6 +6,7 @@
 #include "store/preferences.h"
 #include "wait_for.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QSslConfiguration>
@@ -271,6 +272,124 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!path.isEmpty());
+    }
+
+    void whichBasesHaveNoService_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("the default") << QStringLiteral("https://tavi.invalid") << true;
+        QTest::newRow("a port") << QStringLiteral("https://family.tavi.invalid:8443") << true;
+        QTest::newRow("a real service") << QStringLiteral("https://tavi.example.com") << false;
+        QTest::newRow("invalid only in a name")
+            << QStringLiteral("https://invalid.example.com") << false;
+        QTest::newRow("the fake service") << m_service->base() << false;
+    }
+    void whichBasesHaveNoService()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, none);
+        QCOMPARE(ReportActions::noService(base), none);
+    }
+
+    // A build without a service makes the report here at once, under the same name, and asks
+    // nobody.
+    void noServiceMakesTheReportHere()
+    {
+        m_actions = std::make_unique<ReportActions>(*m_http, *m_i18n,
+                                                    QStringLiteral("https://tavi.invalid"));
+        m_actions->setFolder(m_downloads->path());
+        m_actions->setOpener([this](const QString& path) {
+            m_opened.append(path);
+            return true;
+        });
+        QList<std::pair<QString, QDate>> made;
+        m_actions->setLocalMaker([&](const QString& name, const QDate& dob) {
+            made.append({name, dob});
+            return QByteArray("%PDF-1.4 made here");
+        });
+        QSignalSpy spy(m_actions.get(), &ReportActions::message);
+        QString path;
+        CHECKED(runPdf(QStringLiteral("Asha Rani"), QDate(1987, 9, 5), path));
+        QVERIFY(
+            path.endsWith(QStringLiteral("/TAVI Numerology/numerology-Asha-Rani-1987-09-05.pdf")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("%PDF-1.4 made here"));
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.at(0).second, QDate(1987, 9, 5));
+        QCOMPARE(m_opened, QStringList{path});
+        QVERIFY(spy.isEmpty());
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
+    // With a service, its request goes first, unchanged; whatever way it fails, its own message
+    // offers the report made here, which then saves and opens like the service's.
+    void serviceFailureOffersTheReportHere_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("message");
+        const QString notMade = QStringLiteral("Could not make the PDF. Please try again.");
+        const QString unreachable =
+            QStringLiteral("Could not reach TAVI — check your internet connection.");
+        QTest::newRow("500") << 500 << QByteArray("application/pdf") << 0 << notMade;
+        QTest::newRow("200 but HTML") << 200 << QByteArray("text/html") << 0 << notMade;
+        QTest::newRow("no answer within the limit")
+            << 200 << QByteArray("application/pdf") << -1 << unreachable;
+    }
+    void serviceFailureOffersTheReportHere()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        QFETCH(int, delayMs);
+        QFETCH(QString, message);
+        m_service->setRoute("POST", "/numerology/pdf", pdfRoute(status, type, delayMs));
+        QStringList made;
+        m_actions->setLocalMaker([&](const QString& name, const QDate&) {
+            made.append(name);
+            return QByteArray("%PDF-1.4 made here");
+        });
+        QSignalSpy spy(m_actions.get(), &ReportActions::message);
+        QString failed;
+        CHECKED(runPdf(QStringLiteral("Asha Rani"), QDate(1987, 9, 5), failed));
+        QVERIFY(failed.isEmpty());
+        QCOMPARE(m_service->requests().size(), 1);
+        QCOMPARE(m_service->requests().at(0).body, QByteArray("name=Asha%20Rani&dob=1987-09-05"));
+        QVERIFY(made.isEmpty());
+        const QList<QVariant> last = spy.last();
+        QCOMPARE(last.at(0).toString(), message);
+        QCOMPARE(last.at(1).toInt(), ReportActions::actionMessageMs);
+        QCOMPARE(last.at(2).toString(), QStringLiteral("Make it on this computer"));
+        QCOMPARE(last.at(3).toString(), QLatin1String(ReportActions::localReportAction));
+
+        QSignalSpy finished(m_actions.get(), &ReportActions::pdfFinished);
+        m_actions->makeFailedReportHere();
+        QCOMPARE(finished.size(), 1);
+        const QString path = finished.at(0).at(0).toString();
+        QVERIFY(
+            path.endsWith(QStringLiteral("/TAVI Numerology/numerology-Asha-Rani-1987-09-05.pdf")));
+        QCOMPARE(made, QStringList{QStringLiteral("Asha Rani")});
+        QCOMPARE(m_opened, QStringList{path});
+        // The offer is taken once.
+        m_actions->makeFailedReportHere();
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void reportThatCannotBeMadeHereSaysSo()
+    {
+        m_actions = std::make_unique<ReportActions>(*m_http, *m_i18n,
+                                                    QStringLiteral("https://tavi.invalid"));
+        m_actions->setFolder(m_downloads->path());
+        m_actions->setLocalMaker([](const QString&, const QDate&) { return QByteArray(); });
+        QSignalSpy spy(m_actions.get(), &ReportActions::message);
+        QString path;
+        CHECKED(runPdf(QStringLiteral("Asha"), QDate(1987, 9, 5), path));
+        QVERIFY(path.isEmpty());
+        QCOMPARE(messages(spy),
+                 QStringList{QStringLiteral("Could not make the PDF. Please try again.")});
+        QVERIFY(QDir(m_downloads->path()).isEmpty());
     }
 
     void shareHandsOverTheReading()

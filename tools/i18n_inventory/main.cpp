@@ -74,8 +74,10 @@ int main(int argc, char** argv)
           QRegularExpression(QStringLiteral("qsTranslate\\(\"rt\",\\s*") + string)},
          keys);
     scan(src + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-         {QRegularExpression(QStringLiteral("\\b(?:t|rt)\\(u") + string + QStringLiteral("_s\\)")),
-          QRegularExpression(QStringLiteral("\\b(?:t|rt)\\(QStringLiteral\\(") + string)},
+         // The formatter may break the line after the opening parenthesis.
+         {QRegularExpression(QStringLiteral("\\b(?:t|rt)\\(\\s*u") + string +
+                             QStringLiteral("_s\\)")),
+          QRegularExpression(QStringLiteral("\\b(?:t|rt)\\(\\s*QStringLiteral\\(") + string)},
          keys);
     keys += rtKeys();
     for (const TaviApp& a : builtinTaviApps())

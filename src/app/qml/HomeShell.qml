@@ -48,6 +48,10 @@ Item {
     function showAbout() {
         about.open()
     }
+    function openPeopleDialog(mode) {
+        peopleDialog.active = true
+        peopleDialog.item.openFor(mode)
+    }
 
     readonly property Item bodyItem: body.item
 
@@ -203,9 +207,19 @@ Item {
                     y: overflowButton.height
 
                     HudMenuItem {
+                        objectName: "exportItem"
+                        text: qsTr("Export people…")
+                        onTriggered: shell.openPeopleDialog("export")
+                    }
+                    HudMenuItem {
+                        objectName: "importItem"
+                        text: qsTr("Import people…")
+                        onTriggered: shell.openPeopleDialog("import")
+                    }
+                    HudMenuItem {
                         objectName: "resetItem"
                         text: qsTr("Reset")
-                        onTriggered: App.store.resetAll()
+                        onTriggered: App.resetAll()
                     }
                     HudMenuItem {
                         objectName: "aboutItem"
@@ -341,6 +355,14 @@ Item {
         id: emptyTab
 
         TabBody {}
+    }
+    // The file dialogs are loaded the first time they are asked for.
+    Loader {
+        id: peopleDialog
+
+        objectName: "peopleDialogLoader"
+        active: false
+        source: "display/PeopleFileDialog.qml"
     }
     Component { id: readingScreen; ReadingScreen {} }
     Component { id: loshuScreen; LoshuScreen {} }

@@ -17,6 +17,8 @@ ApplicationWindow {
             made(appsPage).show()
         else if (name === "editor")
             made(editor).openFor()
+        else if ((name === "export" || name === "import") && shell)
+            shell.openPeopleDialog(name)
         else if (name === "share")
             Report.share(App.store.name, App.store.dobIso)
         else if (name === "example" && shell && shell.bodyItem && shell.bodyItem.fillExample)
