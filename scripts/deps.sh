@@ -13,6 +13,7 @@ packages=(
     nlohmann-json3-dev libsodium-dev libarchive-dev libbenchmark-dev
     fonts-noto-core fonts-noto-color-emoji fonts-material-design-icons-iconfont
     xvfb xauth
+    librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
