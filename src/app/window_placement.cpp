@@ -125,6 +125,7 @@ Placement WindowPlacement::initial() const
 void WindowPlacement::follow(QWindow* window, const Placement& start)
 {
     m_window = window;
+    m_start = start;
     m_place = start;
     for (auto signal :
          {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
@@ -152,8 +153,12 @@ void WindowPlacement::store()
     m_timer.stop();
     if (!m_place || !m_place->geometry.isValid())
         return;
+    const std::optional<QString> stored = m_prefs.text(QLatin1String(key));
+    // A window left where it first opened keeps following the screen it finds next time.
+    if (!stored && m_place == m_start)
+        return;
     const QString text = placementText(*m_place);
-    if (m_prefs.text(QLatin1String(key)) != text)
+    if (stored != text)
         m_prefs.setText(QLatin1String(key), text);
 }
 

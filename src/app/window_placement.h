@@ -64,6 +64,7 @@ private:
 
     Preferences& m_prefs;
     QPointer<QWindow> m_window;
+    std::optional<Placement> m_start;
     std::optional<Placement> m_place;
     QTimer m_timer;
 };
