@@ -75,8 +75,18 @@ int main(int argc, char** argv)
     env.insert(QStringLiteral("NUMEROLOGY_REPORT_FIRST_FRAME"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), scratch.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch.filePath(QStringLiteral("config")));
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen, the one screen is a desktop's size, so the app opens at its full size as there.
+    const QString platform =
+        env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (platform == QStringLiteral("offscreen")) {
+        const QString config = scratch.filePath(QStringLiteral("screen.json"));
+        QFile screen(config);
+        if (screen.open(QIODevice::WriteOnly))
+            screen.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1920,)"
+                         R"( "height": 1080, "logicalDpi": 96}]})");
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + config);
+    }
     const QString programs[2] = {dir + QStringLiteral("/../bin/numerology"),
                                  dir + QStringLiteral("/bench_minimal_window")};
     Sample results[2];

@@ -15,6 +15,7 @@ packages=(
     fonts-noto-core fonts-lohit-orya fonts-noto-color-emoji fonts-material-design-icons-iconfont
     poppler-utils
     xvfb xauth
+    librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -39,6 +39,11 @@ int FamilyBridge::updateCount() const
     return m_context.updater().updateCount();
 }
 
+bool FamilyBridge::systemInstall() const
+{
+    return !m_context.updater().updatesInPlace();
+}
+
 QVariantList FamilyBridge::chips() const
 {
     QVariantList out;

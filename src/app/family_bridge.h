@@ -33,6 +33,8 @@ class FamilyBridge : public QObject
     Q_PROPERTY(QString released READ released NOTIFY changed)
     Q_PROPERTY(QString thisEmoji READ thisEmoji NOTIFY changed)
     Q_PROPERTY(QString updateTitle READ updateTitle NOTIFY changed)
+    /// The app is installed for the whole system: its package manager updates it, not the page.
+    Q_PROPERTY(bool systemInstall READ systemInstall CONSTANT)
 
 public:
     explicit FamilyBridge(AppContext& context, QObject* parent = nullptr);
@@ -48,6 +50,7 @@ public:
     QString released() const;
     QString thisEmoji() const;
     QString updateTitle() const;
+    bool systemInstall() const;
 
     Q_INVOKABLE void open();
     Q_INVOKABLE void close();

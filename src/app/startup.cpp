@@ -2,11 +2,15 @@
 
 #include "app/app_context.h"
 #include "app/single_instance.h"
+#include "app/window_placement.h"
+#include "config/build_config.h"
 #include "services/tavi_registry.h"
 #include "services/tavi_updater.h"
 
+#include <QDirIterator>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -33,6 +37,16 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
+QIcon appIcon()
+{
+    QIcon icon;
+    QDirIterator it(QStringLiteral(":/icons/hicolor"), {QStringLiteral("*.png")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        icon.addFile(it.next());
+    return icon;
+}
+
 void setupApplication(QGuiApplication& app)
 {
     if (!g_previousHandler)
@@ -40,6 +54,9 @@ void setupApplication(QGuiApplication& app)
     app.setOrganizationName(QStringLiteral("TAVI"));
     app.setApplicationName(QStringLiteral("numerology"));
     app.setApplicationDisplayName(QStringLiteral("Numerology"));
+    // The desktop finds the menu entry, and so the icon and the group of windows, by this name.
+    app.setDesktopFileName(build_config::appId());
+    app.setWindowIcon(appIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Texts of the toolkit itself (picker, dialog buttons) stay in US English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -89,9 +106,20 @@ int runApp(QGuiApplication& app)
 
     AppContext context;
     QQmlApplicationEngine engine;
+    // The window opens where it was last, or at a size that fits the screen.
+    WindowPlacement placement(context.prefs());
+    const Placement start = placement.initial();
+    const QRect& g = start.geometry;
+    engine.setInitialProperties({{QStringLiteral("x"), g.x()},
+                                 {QStringLiteral("y"), g.y()},
+                                 {QStringLiteral("width"), g.width()},
+                                 {QStringLiteral("height"), g.height()}});
     QQuickWindow* window = launchApp(context, engine);
     if (!window)
         return 1;
+    if (start.maximized)
+        window->setWindowStates(Qt::WindowMaximized);
+    placement.follow(window, start);
     QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
         window->show();

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QGuiApplication;
+class QIcon;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -10,7 +11,11 @@ namespace numerology {
 
 class AppContext;
 
-/// Names, style, fonts and locale of the app; call right after creating the application object.
+/// The app's icon at every size it is drawn in.
+QIcon appIcon();
+
+/// Names, desktop entry, icon, style, fonts and locale of the app; call right after creating the
+/// application object.
 void setupApplication(QGuiApplication& app);
 
 /// Loads the main window into the engine; nullptr when it could not be created.

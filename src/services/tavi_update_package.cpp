@@ -5,6 +5,7 @@
 #include "services/update_signing.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -13,6 +14,7 @@
 #include <archive_entry.h>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -150,6 +152,48 @@ UpdateOutcome prepareUpdatesFolder(const QString& folder)
 #else
     return QDir().mkpath(path) ? UpdateOutcome::Ok : UpdateOutcome::WriteFailed;
 #endif
+}
+
+bool userFolderInstall(const QString& appFolder, const QString& exePath)
+{
+    const QString folder = QDir::cleanPath(QDir(appFolder).absolutePath());
+    if (folder.isEmpty() || QDir::cleanPath(QFileInfo(exePath).absolutePath()) != folder)
+        return false;
+    // The package manager's folders, whoever may write them.
+    for (const QString& system :
+         {u"/usr"_s, u"/bin"_s, u"/sbin"_s, u"/lib"_s, u"/lib32"_s, u"/lib64"_s, u"/libx32"_s}) {
+        const bool inside = folder == system || folder.startsWith(system + u'/');
+        if (inside && folder != u"/usr/local"_s && !folder.startsWith(u"/usr/local/"_s))
+            return false;
+    }
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(folder);
+    struct stat exe;
+    return privateFolder(native) &&
+           ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) == 0 &&
+           ::lstat(QFile::encodeName(exePath).constData(), &exe) == 0 && S_ISREG(exe.st_mode);
+#else
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable() && QFileInfo(exePath).isFile();
+#endif
+}
+
+bool copyStaysInside(const QString& staged, const QString& appFolder)
+{
+    const QDir from(staged);
+    QDirIterator it(staged, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QFileInfo written(QDir(appFolder).filePath(from.relativeFilePath(source)));
+        if (written.isSymLink())
+            return false;
+        if (!written.exists())
+            continue;
+        if (QFileInfo(source).isDir() != written.isDir())
+            return false;
+    }
+    return true;
 }
 
 bool verifyPackage(QFile& package, qint64 build, const QByteArray& signatureBase64,

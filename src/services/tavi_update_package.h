@@ -26,11 +26,28 @@ enum class UpdateOutcome {
     LaunchFailed,
     /// An install script has already been started in this run.
     AlreadyInstalling,
+    /// The application folder is not this user's to update: the system's package manager or
+    /// another user looks after it.
+    SystemInstall,
+    /// The copy would reach outside the application folder: a link where the package writes, or
+    /// a file where it has a folder (or the reverse).
+    UnsafeAppFolder,
 };
 
 /// Creates the folder (mode 0700) when missing; Ok only when it is a real folder (not a link)
 /// owned by this user that neither group nor others can write.
 UpdateOutcome prepareUpdatesFolder(const QString& folder);
+
+/// True when the app may update itself in place: the folder of the executable is a real folder
+/// of this user's own that neither group nor others can write, holding the executable as a plain
+/// file, and not one of the system's folders that the package manager keeps (/usr outside
+/// /usr/local, /bin, /sbin, /lib).
+bool userFolderInstall(const QString& appFolder, const QString& exePath);
+
+/// True when copying the staged folder's contents over the application folder writes only
+/// inside it: no path the copy writes is a link, nor a file where the package has a folder or
+/// a folder where it has a file.
+bool copyStaysInside(const QString& staged, const QString& appFolder);
 
 /// Checks the open package's bytes against its release statement for this app and platform:
 /// the signature (base64) must verify with the public key (base64) over the app id, platform,

@@ -62,7 +62,8 @@ QString posixApplyScript(const QString& appFolder, const QString& exePath, qint6
     s += u"fail() { echo \"$(date) $1\" >> \"$zip.log\"; }\n"_s;
     s += u"src=$(find \"$work\" -mindepth 1 -maxdepth 1 -type d | head -n 1)\n"_s;
     s += u"if [ -z \"$src\" ]; then fail \"empty update\"\n"_s;
-    s += u"elif ! cp -R \"$src\"/. \"$dest\"/; then fail \"copy failed\"\n"_s;
+    // Replaces each file rather than writing through it, so a link cannot lead the copy out.
+    s += u"elif ! cp -R --remove-destination \"$src\"/. \"$dest\"/; then fail \"copy failed\"\n"_s;
     s += u"else rm -rf \"$work\"; rm -f \"$zip\"; fi\n"_s;
     if (restart)
         s += u"\"$exe\" >/dev/null 2>&1 &\n"_s;

@@ -59,7 +59,11 @@ QString updateFailureMessage(UpdateOutcome outcome, const I18n& i18n)
     case UpdateOutcome::WriteFailed:
     case UpdateOutcome::UnpackFailed:
     case UpdateOutcome::LaunchFailed:
+    case UpdateOutcome::UnsafeAppFolder:
         return i18n.rt(u"The update could not be installed."_s);
+    case UpdateOutcome::SystemInstall:
+        return i18n.t(
+            u"This copy is installed for all users of this computer, so your system's package manager keeps it up to date."_s);
     }
     return {};
 }
@@ -150,8 +154,10 @@ void TaviUpdater::taviSelfUpdate(std::function<void(std::optional<TaviUpdate>)> 
     m_registry.refreshTaviRegistry(
         [this, done = std::move(done)](bool) {
             // Without a key nothing could ever be installed, so nothing is offered.
+            // Nor for a folder the user cannot update: the package manager updates that copy.
             const std::optional<TaviApp> app = m_registry.taviAppById(thisAppId);
-            done(app && usableKey() ? taviOffer(*app, thisBuild) : std::nullopt);
+            done(app && usableKey() && updatesInPlace() ? taviOffer(*app, thisBuild)
+                                                        : std::nullopt);
         },
         force);
 }
@@ -319,9 +325,16 @@ UpdateOutcome TaviUpdater::apply(const QString& package, qint64 build, const QBy
     return outcome;
 }
 
+bool TaviUpdater::updatesInPlace() const
+{
+    return userFolderInstall(m_appFolder, m_exe);
+}
+
 UpdateOutcome TaviUpdater::install(const QString& package, qint64 build,
                                    const QByteArray& signature, bool restart)
 {
+    if (!updatesInPlace())
+        return UpdateOutcome::SystemInstall;
     QString folder;
     if (const UpdateOutcome o = openFolder(folder); o != UpdateOutcome::Ok)
         return o;
@@ -344,6 +357,10 @@ UpdateOutcome TaviUpdater::install(const QString& package, qint64 build,
             log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u" refused package\n"_s)
                           .toUtf8());
         return UpdateOutcome::UnpackFailed;
+    }
+    if (!copyStaysInside(top, m_appFolder)) {
+        QDir(staging).removeRecursively();
+        return UpdateOutcome::UnsafeAppFolder;
     }
 #ifdef Q_OS_WIN
     const QString scriptPath = QDir(folder).filePath(thisAppId + u"_apply.ps1"_s);
@@ -398,7 +415,8 @@ bool TaviUpdater::pendingAtStart()
 {
     const std::optional<ReadyRecord> ready =
         parseReadyRecord(m_prefs.text(QLatin1String(readyKey)).value_or(u"{}"_s));
-    if (!ready) {
+    // A package waiting from when this folder was the user's is of no use any more.
+    if (!ready || !updatesInPlace()) {
         m_prefs.remove(QLatin1String(readyKey));
         return false;
     }

@@ -74,6 +74,9 @@ public:
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
     /// The installed application: its folder, executable and process id.
     void setApplication(const QString& folder, const QString& exe, qint64 pid);
+    /// True when the installed application may be updated in place by this user (a user-folder
+    /// install); a system install is left to the package manager and is never offered updates.
+    bool updatesInPlace() const;
     /// Ends the app after a restart-now install; quits the event loop by default.
     void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
 

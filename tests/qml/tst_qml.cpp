@@ -4,6 +4,7 @@
 #include "fake_family_service.h"
 #include "i18n/i18n.h"
 #include "services/tavi_registry.h"
+#include "services/tavi_updater.h"
 #include "store/num_store.h"
 #include "store/preferences.h"
 
@@ -52,6 +53,15 @@ public:
     Q_INVOKABLE bool applyRegistry(const QString& document)
     {
         return m_context.registry().apply(document.toUtf8());
+    }
+    /// Where the running app counts as installed: a folder and its executable; empty for this
+    /// test's own build folder.
+    Q_INVOKABLE void installAt(const QString& folder, const QString& exe)
+    {
+        m_context.updater().setApplication(
+            folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder,
+            exe.isEmpty() ? QCoreApplication::applicationFilePath() : exe,
+            QCoreApplication::applicationPid());
     }
     Q_INVOKABLE void setPreference(const QString& key, const QString& text)
     {

@@ -164,6 +164,9 @@ const QString couldNotDownload =
 const QString notVerified = QStringLiteral("The update could not be verified.");
 const QString notInstalled = QStringLiteral("The update could not be installed.");
 const QString updating = QStringLiteral("Updating to the new version…");
+const QString systemInstall =
+    QStringLiteral("This copy is installed for all users of this computer, so your system's "
+                   "package manager keeps it up to date.");
 
 enum class Attack {
     OlderPackageAsNewer,
@@ -188,6 +191,21 @@ enum class Attack {
     RestartThenExit,
 };
 
+enum class Install {
+    OwnFolder,
+    OthersRead,
+    GroupWritable,
+    WorldWritable,
+    Foreign,
+    Link,
+    NoExecutable,
+    ExecutableIsLink,
+    ExecutableElsewhere,
+    SystemFolder,
+};
+
+enum class Blocker { LinkToFile, LinkToFolder, FileWhereFolder, FolderWhereFile };
+
 enum class Pending { OlderBuild, OutsideFolder, AlreadyTried, DoesNotVerify, Verifies };
 
 enum class Folder {
@@ -207,6 +225,8 @@ enum class Folder {
 Q_DECLARE_METATYPE(Attack)
 Q_DECLARE_METATYPE(Pending)
 Q_DECLARE_METATYPE(Folder)
+Q_DECLARE_METATYPE(Install)
+Q_DECLARE_METATYPE(Blocker)
 
 class TestTaviUpdate : public QObject
 {
@@ -1196,6 +1216,206 @@ private slots:
         QCOMPARE(readFile(installed + QStringLiteral("/run")), QByteArray("new"));
         QCOMPARE(readFile(installed + QStringLiteral("/lib/x")), QByteArray("lib"));
         QCOMPARE(readFile(installed + QStringLiteral("/keep")), QByteArray("mine"));
+    }
+
+    // Only a folder of the user's own is updated in place; the package manager keeps the rest.
+    void installFolders_data()
+    {
+        QTest::addColumn<Install>("install");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("own private folder") << Install::OwnFolder << true;
+        QTest::newRow("own folder others read") << Install::OthersRead << true;
+        QTest::newRow("group can write") << Install::GroupWritable << false;
+        QTest::newRow("others can write") << Install::WorldWritable << false;
+        QTest::newRow("another user's") << Install::Foreign << false;
+        QTest::newRow("a link to an own folder") << Install::Link << false;
+        QTest::newRow("no executable") << Install::NoExecutable << false;
+        QTest::newRow("executable is a link") << Install::ExecutableIsLink << false;
+        QTest::newRow("executable in another folder") << Install::ExecutableElsewhere << false;
+        QTest::newRow("system folder") << Install::SystemFolder << false;
+    }
+    void installFolders()
+    {
+        QFETCH(Install, install);
+        QFETCH(bool, inPlace);
+        QTemporaryDir dir;
+        QString folder = dir.filePath(QStringLiteral("app"));
+        QString exe = folder + QStringLiteral("/numerology");
+        const QByteArray native = QFile::encodeName(folder);
+        QVERIFY(::mkdir(native.constData(), 0700) == 0);
+        writeFile(exe, "app");
+        switch (install) {
+        case Install::OwnFolder:
+            break;
+        case Install::OthersRead:
+            QVERIFY(::chmod(native.constData(), 0755) == 0);
+            break;
+        case Install::GroupWritable:
+        case Install::WorldWritable:
+            QVERIFY(::chmod(native.constData(), install == Install::GroupWritable ? 0770 : 0777) ==
+                    0);
+            break;
+        case Install::Foreign:
+            if (::chown(native.constData(), 65534, 65534) != 0)
+                QSKIP("making a folder of another user needs root");
+            break;
+        case Install::Link:
+            QVERIFY(QFile::link(folder, dir.filePath(QStringLiteral("linked"))));
+            folder = dir.filePath(QStringLiteral("linked"));
+            exe = folder + QStringLiteral("/numerology");
+            break;
+        case Install::NoExecutable:
+            QVERIFY(QFile::remove(exe));
+            break;
+        case Install::ExecutableIsLink:
+            writeFile(dir.filePath(QStringLiteral("real")), "app");
+            QVERIFY(QFile::remove(exe));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("real")), exe));
+            break;
+        case Install::ExecutableElsewhere:
+            exe = dir.filePath(QStringLiteral("numerology"));
+            writeFile(exe, "app");
+            break;
+        case Install::SystemFolder:
+            // Wherever the package manager installed it, whoever may write there.
+            folder = QStringLiteral("/usr/bin");
+            exe = QStringLiteral("/usr/bin/env");
+            break;
+        }
+        QCOMPARE(userFolderInstall(folder, exe), inPlace);
+        m_updater->setApplication(folder, exe, 1);
+        QCOMPARE(m_updater->updatesInPlace(), inPlace);
+    }
+
+    // A system install is never offered an update, nor installs one left from earlier.
+    void systemInstallIsLeftToThePackageManager()
+    {
+        FakeFamilyService service;
+        FakeFamilyService tls(certificate, certificateKey);
+        const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/numerology", "new"}});
+        FakeRoute route;
+        route.body = bytes;
+        tls.setRoute("GET", "/pkg/numerology-429600.zip", route);
+        FakeRoute registry;
+        registry.body = registryWith(
+            m_keys.entry(bytes, 429600, tls.base() + QStringLiteral("/pkg/numerology-429600.zip")));
+        service.setRoute("GET", "/static/tavi-apps.json", registry);
+        m_registry = std::make_unique<TaviRegistry>(*m_prefs, *m_http, service.base());
+        makeUpdater(m_keys.publicKey);
+        int launches = 0;
+        m_updater->setLauncher([&](const QString&, const QStringList&) { return ++launches; });
+        m_updater->setQuit([] {});
+        m_updater->setApplication(QStringLiteral("/usr/bin"), QStringLiteral("/usr/bin/env"), 1);
+        // A package downloaded while the copy was the user's, waiting to be installed.
+        const QString package = m_updates->filePath(QStringLiteral("numerology-429600.zip"));
+        writeFile(package, bytes);
+        const Json record{{"build", 429600},
+                          {"path", package.toStdString()},
+                          {"sig", m_keys.sign(bytes, 429600).toStdString()}};
+        m_prefs->setText(QLatin1String(TaviUpdater::readyKey),
+                         QString::fromStdString(record.dump()));
+        QSignalSpy messages(m_updater.get(), &TaviUpdater::message);
+
+        m_updater->taviCheckForUpdates();
+        QVERIFY(!selfUpdate());
+        QCOMPARE(m_updater->updateCount(), 0);
+        QVERIFY(tls.requests().isEmpty());
+        QVERIFY(!service.requests().isEmpty()); // the registry itself was read
+        QVERIFY(!m_prefs->contains(QLatin1String(TaviUpdater::readyKey)));
+        QVERIFY(messages.isEmpty());
+
+        QCOMPARE(m_updater->apply(package, 429600, m_keys.sign(bytes, 429600), true),
+                 UpdateOutcome::SystemInstall);
+        QCOMPARE(launches, 0);
+        QCOMPARE(updateFailureMessage(UpdateOutcome::SystemInstall, *m_i18n), systemInstall);
+    }
+
+    // The copy writes only inside the application folder: a link or a file of the other kind
+    // where the package writes refuses the update before any script runs.
+    void copyStaysInTheAppFolder_data()
+    {
+        QTest::addColumn<Blocker>("blocker");
+        QTest::newRow("link to a file outside") << Blocker::LinkToFile;
+        QTest::newRow("link to a folder outside") << Blocker::LinkToFolder;
+        QTest::newRow("file where the package has a folder") << Blocker::FileWhereFolder;
+        QTest::newRow("folder where the package has a file") << Blocker::FolderWhereFile;
+    }
+    void copyStaysInTheAppFolder()
+    {
+        QFETCH(Blocker, blocker);
+        QTemporaryDir root;
+        const QString installed = root.filePath(QStringLiteral("app"));
+        const QString outside = root.filePath(QStringLiteral("outside"));
+        writeFile(installed + QStringLiteral("/keep"), "mine");
+        writeFile(outside + QStringLiteral("/run"), "theirs");
+        writeFile(outside + QStringLiteral("/x"), "theirs");
+        QString exe = installed + QStringLiteral("/run");
+        switch (blocker) {
+        case Blocker::LinkToFile:
+            QVERIFY(QFile::link(outside + QStringLiteral("/run"), exe));
+            exe = installed + QStringLiteral("/keep");
+            break;
+        case Blocker::LinkToFolder:
+            writeFile(exe, "old");
+            QVERIFY(QFile::link(outside, installed + QStringLiteral("/lib")));
+            break;
+        case Blocker::FileWhereFolder:
+            writeFile(exe, "old");
+            writeFile(installed + QStringLiteral("/lib"), "a file");
+            break;
+        case Blocker::FolderWhereFile:
+            QVERIFY(QDir().mkpath(exe));
+            exe = installed + QStringLiteral("/keep");
+            break;
+        }
+        const QByteArray bytes =
+            makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}, {"Numerology/lib/x", "lib"}});
+        const QString package = m_updates->filePath(QStringLiteral("numerology-429600.zip"));
+        writeFile(package, bytes);
+        int launches = 0;
+        m_updater->setLauncher([&](const QString&, const QStringList&) { return ++launches; });
+        m_updater->setApplication(installed, exe, 1);
+        QVERIFY(m_updater->updatesInPlace());
+        const QStringList before = tree(root.path());
+        QCOMPARE(m_updater->apply(package, 429600, m_keys.sign(bytes, 429600), false),
+                 UpdateOutcome::UnsafeAppFolder);
+        QCOMPARE(launches, 0);
+        QCOMPARE(readFile(outside + QStringLiteral("/run")), QByteArray("theirs"));
+        QCOMPARE(readFile(outside + QStringLiteral("/x")), QByteArray("theirs"));
+        // Nothing staged stays behind, and the package that cannot go in is not kept.
+        QVERIFY(!QFile::exists(package));
+        QCOMPARE(tree(root.path()), before);
+        QCOMPARE(updateFailureMessage(UpdateOutcome::UnsafeAppFolder, *m_i18n), notInstalled);
+    }
+
+    // A link put in the application folder after the check is replaced, not written through.
+    void scriptReplacesALinkInsteadOfFollowingIt()
+    {
+        QProcess app;
+        app.start(QStringLiteral("/bin/sleep"), {QStringLiteral("1")});
+        QVERIFY(app.waitForStarted());
+        QTemporaryDir root;
+        const QString installed = root.filePath(QStringLiteral("app"));
+        const QString victim = root.filePath(QStringLiteral("outside/victim"));
+        writeFile(installed + QStringLiteral("/run"), "old");
+        writeFile(victim, "theirs");
+        const QByteArray bytes = makeZip({{"Numerology/", {}}, {"Numerology/run", "new"}});
+        const QString package = m_updates->filePath(QStringLiteral("numerology-429600.zip"));
+        writeFile(package, bytes);
+        m_updater->setLauncher([](const QString& program, const QStringList& args) {
+            return QProcess::startDetached(program, args);
+        });
+        m_updater->setApplication(installed, installed + QStringLiteral("/run"), app.processId());
+        QCOMPARE(m_updater->apply(package, 429600, m_keys.sign(bytes, 429600), false),
+                 UpdateOutcome::Ok);
+        // The script waits for the app to end; meanwhile the executable becomes a link.
+        QVERIFY(QFile::remove(installed + QStringLiteral("/run")));
+        QVERIFY(QFile::link(victim, installed + QStringLiteral("/run")));
+        QVERIFY(app.waitForFinished(5000));
+        QVERIFY(QTest::qWaitFor([&] { return !QFile::exists(package); }, 10000));
+        QCOMPARE(readFile(victim), QByteArray("theirs"));
+        QVERIFY(!QFileInfo(installed + QStringLiteral("/run")).isSymLink());
+        QCOMPARE(readFile(installed + QStringLiteral("/run")), QByteArray("new"));
     }
 
     void scriptQuotesPaths()

@@ -178,13 +178,24 @@ Popup {
                             }
                             HudText {
                                 objectName: "updateState"
+                                visible: !Family.systemInstall
                                 text: Family.hasUpdate ? Family.released : qsTranslate("rt", "Up to date")
                                 color: HudTheme.muted
                                 font.pixelSize: 12
                             }
+                            // A system install is updated with the rest of the system.
+                            HudText {
+                                objectName: "systemInstallLine"
+                                visible: Family.systemInstall
+                                width: parent.width
+                                text: qsTr("This copy is installed for all users of this computer, so your system's package manager keeps it up to date.")
+                                color: HudTheme.muted
+                                font.pixelSize: 12
+                                wrapMode: Text.Wrap
+                            }
                         }
                         Icon {
-                            visible: !Family.hasUpdate
+                            visible: !Family.hasUpdate && !Family.systemInstall
                             name: "check_circle"
                             color: HudTheme.good
                         }
@@ -200,7 +211,7 @@ Popup {
                         }
                     }
                     HudText {
-                        visible: !Family.checking && !Family.hasUpdate
+                        visible: !Family.checking && !Family.hasUpdate && !Family.systemInstall
                         width: parent.width
                         text: qsTranslate("rt", "All your TAVI apps are up to date.")
                         color: HudTheme.muted
