@@ -1317,7 +1317,9 @@ private slots:
         QSignalSpy messages(m_updater.get(), &TaviUpdater::message);
 
         m_updater->taviCheckForUpdates();
-        QVERIFY(!selfUpdate());
+        std::optional<TaviUpdate> offer;
+        CHECKED(selfUpdate(offer));
+        QVERIFY(!offer);
         QCOMPARE(m_updater->updateCount(), 0);
         QVERIFY(tls.requests().isEmpty());
         QVERIFY(!service.requests().isEmpty()); // the registry itself was read
