@@ -3,7 +3,6 @@
 #include "app/app_context.h"
 #include "app/notifier.h"
 #include "i18n/i18n.h"
-#include "services/platform_io.h"
 #include "services/report_actions.h"
 #include "store/num_store.h"
 
@@ -55,13 +54,7 @@ void ReportBridge::saveText(const QString& name, const QString& dob, const QStri
 {
     QString file = ReportActions::pdfFileName(name, dateFromIso(dob));
     file.chop(4);
-    const QString folder = platform_io::downloadsFolder();
-    const QString path =
-        folder.isEmpty()
-            ? QString()
-            : platform_io::writeFile(QDir(folder).filePath(QStringLiteral("TAVI Numerology/") +
-                                                           file + QStringLiteral(".txt")),
-                                     text.toUtf8());
+    const QString path = actions().saveFile(file + QStringLiteral(".txt"), text.toUtf8());
     if (path.isEmpty())
         m_context.messages().show(m_context.i18n().t(QStringLiteral("Could not save the file.")));
     else

@@ -16,8 +16,12 @@ QString downloadsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QString writeFile(const QString& path, const QByteArray& bytes)
+QString saveInAppFolder(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
+    const QString base = folder.isEmpty() ? downloadsFolder() : folder;
+    if (base.isEmpty())
+        return {};
+    const QString path = QDir(base).filePath(QStringLiteral("TAVI Numerology/") + fileName);
     return files::writeAtomically(path, bytes) ? path : QString();
 }
 

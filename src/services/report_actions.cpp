@@ -121,13 +121,14 @@ void ReportActions::makeReportHere(const QString& name, const QDate& dob)
     saveAndOpen(pdfFileName(name, dob), pdf);
 }
 
+QString ReportActions::saveFile(const QString& fileName, const QByteArray& bytes) const
+{
+    return platform_io::saveInAppFolder(m_folder, fileName, bytes);
+}
+
 void ReportActions::saveAndOpen(const QString& fileName, const QByteArray& bytes)
 {
-    const QString folder = m_folder.isEmpty() ? platform_io::downloadsFolder() : m_folder;
-    const QString path = folder.isEmpty()
-                             ? QString()
-                             : platform_io::writeFile(
-                                   QDir(folder).filePath(u"TAVI Numerology/"_s + fileName), bytes);
+    const QString path = saveFile(fileName, bytes);
     if (path.isEmpty()) {
         tell(m_i18n.t(u"Could not save the PDF."_s), standardMessageMs);
         emit pdfFinished({});

@@ -37,6 +37,8 @@ public:
     void setLocalMaker(LocalMaker maker) { m_localMaker = std::move(maker); }
     /// The folder the "TAVI Numerology" folder is made in; the Downloads folder by default.
     void setFolder(const QString& folder) { m_folder = folder; }
+    /// Saves a file of the reading beside the reports; its path, empty when it failed.
+    QString saveFile(const QString& fileName, const QByteArray& bytes) const;
     /// The limit for the whole PDF answer; 60 seconds unless a test shortens it.
     static constexpr int defaultTimeoutMs = 60000;
     /// Largest report taken: a few pages with their fonts stay well below it.
