@@ -13,9 +13,6 @@ Drawer {
     property string workingIso
 
     function openFor() {
-        workingName = store.name
-        workingIso = store.dobIso
-        nameField.text = workingName
         open()
         nameField.forceActiveFocus()
     }
@@ -26,6 +23,13 @@ Drawer {
     width: parent ? parent.width : 400
     height: Math.min(column.implicitHeight + 48, parent ? parent.height * 0.9 : 600)
     dim: true
+    // However it opens (the edit button, or a drag up from the window's edge), it starts from the
+    // person now current.
+    onAboutToShow: {
+        workingName = store.name
+        workingIso = store.dobIso
+        nameField.text = workingName
+    }
 
     // Only the top corners are rounded: the rectangle runs on below the sheet's bottom edge.
     background: Item {
