@@ -159,7 +159,8 @@ TabBody {
             }
             ScrollView {
                 width: parent.width
-                height: Math.max(2, Math.min(6, checkItems.lineCount)) * 22 + 24
+                // Two to six lines high, and never shorter than the hint shown while it is empty.
+                height: Math.max(2 * 22 + 24, Math.min(6 * 22 + 24, checkItems.implicitHeight))
 
                 HudTextArea {
                     id: checkItems
