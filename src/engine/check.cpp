@@ -36,7 +36,8 @@ CheckContext checkContext(const QString& name, const QDate& dob)
         c.lucky = luckyTargets(dob).targets;
         c.missing = loshuGrid(dob).missing;
     }
-    if (!trimmed.isEmpty()) {
+    // Only Latin letters count in a name: one without them has no number, not a number 0.
+    if (hasAsciiLetter(trimmed)) {
         c.nameRoot = reduceNum(chaldeanName(trimmed), false);
         if (!c.hasDate) {
             std::set<int> lucky{*c.nameRoot, reduceNum(expressionNumber(trimmed), false)};

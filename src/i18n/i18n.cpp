@@ -226,6 +226,9 @@ CatalogTranslator::CatalogTranslator(I18n& i18n, QObject* parent)
 QString CatalogTranslator::translate(const char* context, const char* sourceText,
                                      const char* /*disambiguation*/, int /*n*/) const
 {
+    // The toolkit's own texts (its contexts are its class names) stay English.
+    if (context && context[0] == 'Q' && context[1] >= 'A' && context[1] <= 'Z')
+        return {};
     const QString source = QString::fromUtf8(sourceText);
     if (qstrcmp(context, "rt") == 0)
         return m_i18n.rt(source);

@@ -79,7 +79,8 @@ private:
 /// Every English text of the family services' own table, for the catalog's key inventory.
 QStringList rtKeys();
 
-/// Answers Qt's translation requests (qsTr in QML) from the catalog, whatever the context.
+/// Answers Qt's translation requests (qsTr in QML) from the catalog, whatever the QML file; the
+/// toolkit's own contexts (its class names, "QPlatformTheme") are left unanswered, so stay English.
 /// The context "rt" is answered by the family services' own words.
 class CatalogTranslator : public QTranslator
 {

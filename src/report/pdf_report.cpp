@@ -212,7 +212,8 @@ void readingSection(ReportText& out, const ReportInput& in, const Translate& t)
         {t(u"Personality"_s), r.personality},
         {t(u"Maturity"_s), r.maturity},
         {t(u"Chaldean name number"_s), r.chaldean},
-        {t(u"Personal year (%1)"_s.arg(r.year)), r.personalYear},
+        {t(u"Personal year ({year})"_s).replace(u"{year}"_s, QString::number(r.year)),
+         r.personalYear},
     };
     QList<Badge> badges;
     for (const auto& [label, value] : cores)
@@ -415,7 +416,9 @@ void forecastSection(ReportText& out, const ReportInput& in, const Translate& t)
     const MonthForecast f = monthForecast(in.dob, in.forecastYear, in.today);
     out.section(t(u"Current cycle"_s));
     out.figure(report_figures::badges(
-        {{f.personalYear, t(u"Personal year (%1)"_s.arg(in.forecastYear)), accent, true},
+        {{f.personalYear,
+          t(u"Personal year ({year})"_s).replace(u"{year}"_s, QString::number(in.forecastYear)),
+          accent, true},
          {f.curMonth,
           t(u"This month"_s) + u" ("_s + t(monthAbbreviation(in.today.month())) + u")"_s, pink},
          {f.curDay, t(u"Today"_s) + u" ("_s + shownDate(in.today) + u")"_s, mixed}},

@@ -43,6 +43,14 @@ private slots:
             << QList<int>{2, 3, 4, 7} << 7;
         QTest::newRow("neither") << QStringLiteral("   ") << QDate() << QList<int>{} << QList<int>{}
                                  << -1;
+        // a name with nothing to count gives neither a name number nor a lucky set
+        QTest::newRow("name in another script")
+            << QStringLiteral("श्री गणेश") << QDate() << QList<int>{} << QList<int>{} << -1;
+        QTest::newRow("name in another script beside a date")
+            << QStringLiteral("ராமன்") << QDate(1990, 8, 15) << QList<int>{3, 5, 6, 9}
+            << QList<int>{2, 3, 4, 7} << -1;
+        QTest::newRow("punctuation for a name")
+            << QStringLiteral("-- . --") << QDate() << QList<int>{} << QList<int>{} << -1;
     }
     void context()
     {
@@ -107,6 +115,13 @@ private slots:
             checkRow(QStringLiteral("7"), checkContext(QStringLiteral("Vira Budar"), QDate()));
         QCOMPARE(notesOf(row), (QStringList{QStringLiteral("+ Matches the lucky numbers"),
                                             QStringLiteral("+ Same number as the name")}));
+    }
+
+    void zerosNeverMatchANameInAnotherScript()
+    {
+        const CheckRow row =
+            checkRow(QStringLiteral("000"), checkContext(QStringLiteral("ராமன்"), QDate()));
+        QCOMPARE(notesOf(row), QStringList{QStringLiteral("- Not one of the lucky numbers")});
     }
 };
 

@@ -185,6 +185,9 @@ private slots:
                  QStringLiteral("विश्लेषण"));
         QCOMPARE(translator.translate("Other", "Reading", nullptr, -1), QStringLiteral("विश्लेषण"));
         QCOMPARE(translator.translate("HomeShell", "Unknown", nullptr, -1), QString());
+        // The toolkit's own texts stay English, even where the catalog knows the words.
+        QCOMPARE(translator.translate("QPlatformTheme", "Reading", nullptr, -1), QString());
+        QCOMPARE(translator.translate("QQuickPlatformDialog", "Reading", nullptr, -1), QString());
         // The family's own words answer the "rt" context, in the current language.
         QVERIFY(i18n.rt(QStringLiteral("Connect")) != QStringLiteral("Connect"));
         QCOMPARE(translator.translate("rt", "Connect", nullptr, -1),

@@ -253,6 +253,21 @@ TestCase {
         verify(findChild(s, "checkPrompt").visible)
     }
 
+    // A name in another script has no number, so nothing, not even "000", is lucky for it.
+    function test_toolsNameWithoutLatinLetters() {
+        const s = createTemporaryObject(tools, testCase)
+        findChild(s, "checkItemsField").text = "000"
+        findChild(findChild(s, "checkNameField"), "input").text = "ராமன்"
+        compare(s.context.lucky, [])
+        compare(s.context.nameRoot, null)
+        verify(findChild(s, "checkPrompt").visible)
+        verify(!findChild(s, "checkResults").visible)
+        s.checkDob = "1990-08-15"
+        verify(!findChild(s, "checkPrompt").visible)
+        compare(s.context.lucky, [3, 5, 6, 9])
+        verify(!findChild(s, "nameRootRow").visible)
+    }
+
     function test_toolsLuckySet() {
         const s = createTemporaryObject(tools, testCase)
         findChild(s, "checkItemsField").text = "7\n  \n-- !!\nHR26 AB 1234"

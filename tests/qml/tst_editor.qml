@@ -74,6 +74,26 @@ TestCase {
         compare(App.store.name, "Zoe")
     }
 
+    // A drag up from the window's bottom edge opens the sheet too; it must show the person now
+    // current, not the one it held when it was last open.
+    function test_dragOpenShowsTheCurrentPerson() {
+        const e = openEditor()
+        e.close()
+        tryCompare(e, "visible", false)
+        App.store.setActiveIso("Asha Rani", "1987-09-05")
+        const x = testCase.width / 2
+        mousePress(testCase, x, testCase.height - 2)
+        for (let y = testCase.height - 12; y >= testCase.height - 420; y -= 24)
+            mouseMove(testCase, x, y)
+        mouseRelease(testCase, x, testCase.height - 420)
+        tryCompare(e, "opened", true)
+        compare(findChild(e.contentItem, "personNameField").text, "Asha Rani")
+        mouseClick(findChild(e.contentItem, "useButton"))
+        tryCompare(e, "opened", false)
+        compare(App.store.name, "Asha Rani")
+        compare(App.store.dobIso, "1987-09-05")
+    }
+
     function test_personBar() {
         const bar = createTemporaryObject(barComponent, testCase)
         compare(findChild(bar, "personName").text, "Vira Budar")

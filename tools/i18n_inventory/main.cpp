@@ -82,9 +82,6 @@ int main(int argc, char** argv)
     keys += rtKeys();
     for (const TaviApp& a : builtinTaviApps())
         keys.append(a.about);
-    // The personal-year badge's label carries its year.
-    for (int year = 2020; year <= 2045; ++year)
-        keys.append(QStringLiteral("Personal year (%1)").arg(year));
     keys.removeAll(QString());
     keys.removeDuplicates();
 

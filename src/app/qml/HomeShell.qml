@@ -417,7 +417,7 @@ Item {
                 objectName: "closeAbout"
                 anchors.right: parent.right
                 flat: true
-                text: "Close"
+                text: qsTr("Close")
                 onClicked: about.close()
             }
         }

@@ -15,6 +15,8 @@ Button {
     rightPadding: 16
     font.pixelSize: 14
     font.weight: Font.DemiBold
+    // The style would set button labels in capitals; they are shown as written.
+    font.capitalization: Font.MixedCase
     contentItem: Item {
         id: content
 

@@ -10,6 +10,11 @@ TextArea {
 
     property string hint
 
+    // Tall enough for the whole hint while empty: the style only measures its own placeholder.
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding,
+                             (length > 0 ? 0 : hintText.implicitHeight) + topPadding + bottomPadding)
+
     Component.onCompleted: {
         for (let i = 0; i < children.length; ++i) {
             if (children[i].textFormat !== undefined)
@@ -18,6 +23,8 @@ TextArea {
     }
 
     HudText {
+        id: hintText
+
         x: area.leftPadding
         y: area.topPadding
         width: area.width - (area.leftPadding + area.rightPadding)

@@ -13,9 +13,6 @@ Drawer {
     property string workingIso
 
     function openFor() {
-        workingName = store.name
-        workingIso = store.dobIso
-        nameField.text = workingName
         open()
         nameField.forceActiveFocus()
     }
@@ -26,6 +23,13 @@ Drawer {
     width: parent ? parent.width : 400
     height: Math.min(column.implicitHeight + 48, parent ? parent.height * 0.9 : 600)
     dim: true
+    // However it opens (the edit button, or a drag up from the window's edge), it starts from the
+    // person now current.
+    onAboutToShow: {
+        workingName = store.name
+        workingIso = store.dobIso
+        nameField.text = workingName
+    }
 
     // Only the top corners are rounded: the rectangle runs on below the sheet's bottom edge.
     background: Item {
@@ -54,23 +58,52 @@ Drawer {
             font.pixelSize: 22
             font.bold: true
         }
-        Column {
+        // The same rounded, filled box as the date field below, its label inside.
+        Rectangle {
             Layout.fillWidth: true
-            spacing: 4
+            implicitHeight: Math.max(56, nameColumn.implicitHeight + 12)
+            radius: HudTheme.radiusControl
+            color: HudTheme.input
+            border.width: nameField.activeFocus || nameHover.hovered ? 1.5 : 1
+            border.color: nameField.activeFocus || nameHover.hovered ? HudTheme.primary : HudTheme.line
 
-            HudText {
-                text: qsTr("Full name")
-                color: HudTheme.muted
-                font.pixelSize: 12
+            HoverHandler {
+                id: nameHover
             }
-            HudTextField {
-                id: nameField
+            Column {
+                id: nameColumn
 
-                objectName: "personNameField"
-                width: parent.width
-                inputMethodHints: Qt.ImhNoPredictiveText
-                onTextEdited: editor.workingName = text
-                onAccepted: useButton.clicked()
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.leftMargin: 14
+                anchors.rightMargin: 14
+
+                HudText {
+                    width: parent.width
+                    text: qsTr("Full name")
+                    color: HudTheme.muted
+                    font.pixelSize: 11
+                    wrapMode: Text.Wrap
+                }
+                HudTextField {
+                    id: nameField
+
+                    objectName: "personNameField"
+                    width: parent.width
+                    // The style pads its fields on every side; this box does the spacing.
+                    leftPadding: 0
+                    rightPadding: 0
+                    topPadding: 2
+                    bottomPadding: 2
+                    topInset: 0
+                    bottomInset: 0
+                    font.pixelSize: 16
+                    background: null
+                    inputMethodHints: Qt.ImhNoPredictiveText
+                    onTextEdited: editor.workingName = text
+                    onAccepted: useButton.clicked()
+                }
             }
         }
         DateField {

@@ -74,7 +74,7 @@ TabBody {
 
             objectName: "mobileField"
             iconName: "dialpad"
-            hint: qsTr("Enter mobile number")
+            label: qsTr("Enter mobile number")
             inputMethodHints: Qt.ImhDialableCharactersOnly
             stored: screen.store.mobileInput
             onEdited: text => screen.store.setMobile(text)
@@ -102,7 +102,7 @@ TabBody {
 
             objectName: "businessField"
             iconName: "business"
-            hint: qsTr("Enter business / brand name")
+            label: qsTr("Enter business / brand name")
             stored: screen.store.businessInput
             onEdited: text => screen.store.setBusiness(text)
         }

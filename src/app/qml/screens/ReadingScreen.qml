@@ -22,7 +22,7 @@ TabBody {
         { label: qsTr("Personality"), value: reading.personality, key: "personality" },
         { label: qsTr("Maturity"), value: reading.maturity, key: "maturity" },
         { label: qsTr("Chaldean name number"), value: reading.chaldean, key: "chaldean" },
-        { label: qsTr("Personal year (" + reading.year + ")"), value: reading.personalYear, key: "personal_year" }
+        { label: qsTr("Personal year ({year})").replace("{year}", reading.year), value: reading.personalYear, key: "personal_year" }
     ]
 
     objectName: "readingScreen"

@@ -14,7 +14,8 @@ TabBody {
     readonly property string checkName: checkNameBox.text.trim()
     readonly property var items: checkItems.text.split(/\r?\n/).map(s => s.trim()).filter(s => s.length > 0)
     readonly property var context: Engine.checkContext(checkName, checkDob)
-    readonly property bool showResults: items.length > 0 && (checkDob.length > 0 || checkName.length > 0)
+    // A name counts once it has a number, that is a Latin letter; a date counts on its own.
+    readonly property bool showResults: items.length > 0 && (checkDob.length > 0 || context.nameRoot !== null)
     readonly property var grid: gridDob.length > 0 ? Engine.loshuGrid(gridDob) : null
     readonly property string anyName: anyNameBox.text.trim()
 
@@ -158,7 +159,8 @@ TabBody {
             }
             ScrollView {
                 width: parent.width
-                height: Math.max(2, Math.min(6, checkItems.lineCount)) * 22 + 24
+                // Two to six lines high, and never shorter than the hint shown while it is empty.
+                height: Math.max(2 * 22 + 24, Math.min(6 * 22 + 24, checkItems.implicitHeight))
 
                 HudTextArea {
                     id: checkItems
@@ -174,7 +176,9 @@ TabBody {
             objectName: "checkPrompt"
             visible: !screen.showResults
             width: parent.width
-            text: qsTr("Enter a name or a date of birth, and at least one thing to check.")
+            text: screen.checkName.length > 0 && screen.checkDob.length === 0 && screen.context.nameRoot === null
+                  ? qsTr("A name without letters A–Z gives 0 for its name numbers. Type the name in Latin letters to read them.")
+                  : qsTr("Enter a name or a date of birth, and at least one thing to check.")
             color: HudTheme.muted
             font.pixelSize: 12
             wrapMode: Text.Wrap

@@ -12,9 +12,10 @@ Item {
     readonly property color accent: "#B46BFF"
     readonly property color lightAccent: "#D8B4FE"
     readonly property color secondary: "#FF4FD8"
-    readonly property color gold: "#FFC857"
+    // Amber and gold darken on the light theme, so text in them reads on near-white (over 4.5:1).
+    readonly property color gold: mix("#FFC857", "#7A5C00")
     readonly property color good: "#2BF0A0"
-    readonly property color mixed: "#FFB23F"
+    readonly property color mixed: mix("#FFB23F", "#865400")
     readonly property color bad: "#FF4D6D"
 
     readonly property color background: mix("#070A12", "#F3F5FB")
