@@ -362,6 +362,7 @@ Item {
                         label: qsTr(modelData.label)
                         selected: shell.currentIndex === index
                         labelVisible: shell.showAllLabels || selected
+                        spreadSelected: !shell.showAllLabels
                         labelSize: 10.5
                         indicatorOpacity: 0.20
                         onClicked: shell.currentIndex = index

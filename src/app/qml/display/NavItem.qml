@@ -13,6 +13,8 @@ Item {
     property real indicatorOpacity: 0.18
     /// The label wraps under the icon (the side strip); otherwise it keeps to its line.
     property bool wrapLabel: false
+    /// A selected one-line label may spread over the room of neighbours that show no label.
+    property bool spreadSelected: true
     readonly property color tint: selected ? HudTheme.primary : HudTheme.muted
     // The room beside this entry in its bar, which a selected one-line label may take.
     readonly property real roomLeft: x
@@ -43,27 +45,27 @@ Item {
     HudText {
         id: navLabel
 
-        // On one line the selected label is shown whole, as wide as it is, kept inside the bar;
-        // the others wrap to two lines and may be cut, as selecting one shows it whole.
+        // The selected label is shown whole: on one line over its label-less neighbours' room,
+        // kept inside the bar, or wrapped in its slot; the others wrap to two lines and may be
+        // cut, as selecting one shows it whole.
         readonly property real oneLine: Math.ceil(natural.advanceWidth) + 2
         readonly property bool whole: item.wrapLabel || item.selected
+        readonly property bool spread: item.selected && item.spreadSelected && !item.wrapLabel
 
         objectName: "navLabel"
         y: indicator.y + indicator.height + 3
-        width: item.wrapLabel ? item.width - 8
-                              : (item.selected ? Math.max(oneLine, item.width - 4) : item.width - 4)
-        x: item.wrapLabel || !item.selected
-           ? (item.width - width) / 2
-           : Math.max(-item.roomLeft, Math.min((item.width - width) / 2, item.width + item.roomRight - width))
+        width: item.wrapLabel ? item.width - 8 : (spread ? Math.max(oneLine, item.width - 4) : item.width - 4)
+        x: spread ? Math.max(-item.roomLeft, Math.min((item.width - width) / 2, item.width + item.roomRight - width))
+                  : (item.width - width) / 2
         visible: item.labelVisible
         text: item.label
         color: item.tint
         font.pixelSize: item.labelSize
         font.weight: item.selected ? Font.ExtraBold : Font.Normal
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: item.selected && !item.wrapLabel ? Text.NoWrap : Text.Wrap
+        wrapMode: spread ? Text.NoWrap : Text.Wrap
         maximumLineCount: whole ? 99 : 2
-        lineHeight: whole ? 1 : 0.85
+        lineHeight: item.wrapLabel ? 1 : 0.85
         elide: whole ? Text.ElideNone : Text.ElideRight
         elideAllowed: !whole
 
