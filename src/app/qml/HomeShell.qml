@@ -80,24 +80,34 @@ Item {
         }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 6
-            spacing: 4
+            anchors.leftMargin: shell.wide ? 16 : 10
+            anchors.rightMargin: shell.wide ? 6 : 2
+            // On a phone's width every pixel between the actions goes to the title.
+            spacing: shell.wide ? 4 : 0
 
             Icon {
                 name: "calculate"
                 size: 24
                 color: HudTheme.accent
             }
+            // Wraps onto a second line, then steps down in size, before it would be cut.
             HudText {
                 objectName: "shellTitle"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.leftMargin: 6
+                Layout.rightMargin: 4
                 text: shell.titleText
                 color: HudTheme.text
                 font.pixelSize: 19
                 font.weight: Font.DemiBold
-                font.letterSpacing: 1.2
+                font.letterSpacing: shell.wide ? 1.2 : 0.4
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 11
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                lineHeight: 0.95
+                verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }
             Row {
@@ -120,6 +130,8 @@ Item {
                 property bool menuUsed: false
 
                 objectName: "languageButton"
+                leftPadding: shell.wide ? 8 : 4
+                rightPadding: shell.wide ? 8 : 4
                 onClicked: {
                     if (menuUsed) {
                         langMenu.open()
@@ -204,24 +216,36 @@ Item {
                 Menu {
                     id: overflowMenu
 
+                    // As wide as its longest entry, within the window, hanging from the button.
+                    width: Math.min(shell.width - 16, Math.max(200, exportItem.implicitWidth, importItem.implicitWidth,
+                                                              resetItem.implicitWidth, aboutItem.implicitWidth))
+                    x: overflowButton.width - width
                     y: overflowButton.height
 
                     HudMenuItem {
+                        id: exportItem
+
                         objectName: "exportItem"
                         text: qsTr("Export people…")
                         onTriggered: shell.openPeopleDialog("export")
                     }
                     HudMenuItem {
+                        id: importItem
+
                         objectName: "importItem"
                         text: qsTr("Import people…")
                         onTriggered: shell.openPeopleDialog("import")
                     }
                     HudMenuItem {
+                        id: resetItem
+
                         objectName: "resetItem"
                         text: qsTr("Reset")
                         onTriggered: App.resetAll()
                     }
                     HudMenuItem {
+                        id: aboutItem
+
                         objectName: "aboutItem"
                         text: qsTr("About")
                         onTriggered: shell.showAbout()
@@ -274,6 +298,7 @@ Item {
                             label: qsTr(modelData.label)
                             selected: shell.currentIndex === index
                             labelVisible: true
+                            wrapLabel: true
                             labelSize: 11
                             indicatorOpacity: 0.18
                             onClicked: shell.currentIndex = index
@@ -337,6 +362,7 @@ Item {
                         label: qsTr(modelData.label)
                         selected: shell.currentIndex === index
                         labelVisible: shell.showAllLabels || selected
+                        spreadSelected: !shell.showAllLabels
                         labelSize: 10.5
                         indicatorOpacity: 0.20
                         onClicked: shell.currentIndex = index

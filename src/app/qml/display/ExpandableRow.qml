@@ -47,6 +47,8 @@ Column {
                     spacing: 6
 
                     HudText {
+                        width: Math.min(implicitWidth, parent.width)
+                        wrapMode: Text.Wrap
                         text: row.title
                         color: HudTheme.text
                         font.pixelSize: 14

@@ -33,7 +33,7 @@ TabBody {
         icon: "auto_awesome"
 
         CenteredFlow {
-            itemWidth: 80
+            itemWidth: 86
             spacing: 4
             rowSpacing: 12
 
@@ -44,7 +44,7 @@ TabBody {
                     required property var modelData
 
                     objectName: "badge_" + modelData.key
-                    width: 80
+                    width: 86
                     size: 56
                     number: modelData.value
                     label: modelData.label
@@ -105,7 +105,7 @@ TabBody {
             KV { label: qsTr("Gemstone"); value: screen.vedicRow ? qsTr(screen.vedicRow.gem) : "" }
             KV { label: qsTr("Metal"); value: screen.vedicRow ? screen.vedicRow.metal : "" }
             KV { label: qsTr("Deity"); value: screen.vedicRow ? qsTr(screen.vedicRow.deity) : "" }
-            KV { label: qsTr("Mantra"); value: screen.vedicRow ? screen.vedicRow.mantra : "" }
+            KV { label: qsTr("Mantra"); value: screen.vedicRow ? qsTr(screen.vedicRow.mantra) : "" }
             KV { label: qsTr("Friendly numbers"); value: screen.vedicRow ? screen.vedicRow.friendly : "" }
             KV { label: qsTr("Avoid"); value: screen.vedicRow ? screen.vedicRow.avoid : "" }
         }
