@@ -23,6 +23,10 @@ TabBody {
             return qsTr("Challenging — this pairing needs conscious effort and patience.")
         }
     }
+    // The saved people list open, so a picture shows it.
+    function openPicker() {
+        pickMenu.open()
+    }
 
     objectName: "compatibilityScreen"
 
@@ -66,6 +70,8 @@ TabBody {
                     Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     HudText {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, pickButton.parent.width - 54)
+                        wrapMode: Text.Wrap
                         text: qsTr("Pick saved person")
                         color: HudTheme.accent
                         font.pixelSize: 14

@@ -38,6 +38,11 @@ TabBody {
         checkItems.text = check.items.join("\n")
     }
 
+    // The saved people list open, so a picture shows it.
+    function openPicker() {
+        savedMenu.open()
+    }
+
     function translatedList(names) {
         return names.length > 0 ? names.map(n => qsTr(n)).join("; ") : qsTr("none")
     }
@@ -89,6 +94,8 @@ TabBody {
                     Icon { name: "person"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     HudText {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, screen.width - 100)
+                        wrapMode: Text.Wrap
                         text: qsTr("Use the current person")
                         color: HudTheme.accent
                         font.pixelSize: 14
@@ -113,6 +120,8 @@ TabBody {
                     Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     HudText {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, screen.width - 100)
+                        wrapMode: Text.Wrap
                         text: qsTr("Saved people")
                         color: HudTheme.accent
                         font.pixelSize: 14
@@ -152,6 +161,8 @@ TabBody {
             spacing: 4
 
             HudText {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: qsTr("Words, letters or numbers to check")
                 color: HudTheme.muted
                 font.pixelSize: 12
