@@ -21,6 +21,10 @@ Rectangle {
         id: label
 
         anchors.centerIn: parent
+        // Wraps when the pill is given less room than its one-line width.
+        width: Math.min(implicitWidth, pill.width - 20)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         text: pill.text
         color: pill.tint
         font.pixelSize: pill.fontSize
