@@ -47,6 +47,31 @@ TabBody {
         return names.length > 0 ? names.map(n => qsTr(n)).join("; ") : qsTr("none")
     }
 
+    // A badge whose caption wraps to as many lines as a language needs, centred under the disc.
+    component CaptionedBadge: Column {
+        property alias number: disc.number
+        property alias caption: captionText.text
+
+        width: 112
+        spacing: 6
+
+        NumberBadge {
+            id: disc
+
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        HudText {
+            id: captionText
+
+            objectName: "badgeLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            color: HudTheme.muted
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+        }
+    }
+
     objectName: "toolsScreen"
     showPersonBar: false
     Component.onCompleted: takeHandOver()
@@ -335,13 +360,13 @@ TabBody {
         CenteredFlow {
             objectName: "nameBadges"
             visible: /[A-Za-z]/.test(screen.anyName)
-            itemWidth: 96
+            itemWidth: 112
             spacing: 14
 
-            NumberBadge { width: 96; number: Engine.expressionNumber(screen.anyName); label: qsTr("Expression (Destiny)") }
-            NumberBadge { width: 96; number: Engine.soulUrge(screen.anyName); label: qsTr("Soul Urge (Heart's Desire)") }
-            NumberBadge { width: 96; number: Engine.personality(screen.anyName); label: qsTr("Personality") }
-            NumberBadge { width: 96; number: Engine.chaldeanName(screen.anyName); label: qsTr("Chaldean name number") }
+            CaptionedBadge { number: Engine.expressionNumber(screen.anyName); caption: qsTr("Expression (Destiny)") }
+            CaptionedBadge { number: Engine.soulUrge(screen.anyName); caption: qsTr("Soul Urge (Heart's Desire)") }
+            CaptionedBadge { number: Engine.personality(screen.anyName); caption: qsTr("Personality") }
+            CaptionedBadge { number: Engine.chaldeanName(screen.anyName); caption: qsTr("Chaldean name number") }
         }
     }
 }
