@@ -416,8 +416,9 @@ Item {
             HudButton {
                 objectName: "closeAbout"
                 anchors.right: parent.right
+                width: Math.min(implicitWidth, about.availableWidth)
                 flat: true
-                text: "Close"
+                text: qsTr("Close")
                 onClicked: about.close()
             }
         }

@@ -61,6 +61,7 @@ HudDialog {
 
             HudButton {
                 objectName: "copyButton"
+                width: Math.min(implicitWidth, parent.width)
                 iconName: "content_copy"
                 text: qsTr("Copy")
                 onClicked: {
@@ -70,6 +71,7 @@ HudDialog {
             }
             HudButton {
                 objectName: "emailButton"
+                width: Math.min(implicitWidth, parent.width)
                 outlined: true
                 iconName: "email"
                 text: qsTr("E-mail")
@@ -78,6 +80,7 @@ HudDialog {
             }
             HudButton {
                 objectName: "saveTextButton"
+                width: Math.min(implicitWidth, parent.width)
                 outlined: true
                 iconName: "save_alt"
                 text: qsTr("Save as text")
@@ -85,6 +88,7 @@ HudDialog {
             }
             HudButton {
                 objectName: "closeShareButton"
+                width: Math.min(implicitWidth, parent.width)
                 outlined: true
                 text: qsTr("Close")
                 onClicked: dialog.close()

@@ -51,7 +51,7 @@ Popup {
                     color: HudTheme.text
                     font.pixelSize: 19
                     font.weight: Font.DemiBold
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
             }
             Rectangle {
@@ -226,7 +226,8 @@ Popup {
                                 color: HudTheme.muted
                                 font.pixelSize: 13
                                 wrapMode: Text.Wrap
-                                maximumLineCount: 2
+                                // Two lines while closed; opening the topic shows all of it.
+                                maximumLineCount: card.expanded ? 1000 : 2
                                 elide: Text.ElideRight
                             }
                             Column {
@@ -262,6 +263,8 @@ Popup {
                                         spacing: 3
 
                                         HudText {
+                                            width: parent.width
+                                            wrapMode: Text.Wrap
                                             text: list.modelData.title
                                             color: HudTheme.accent
                                             font.pixelSize: 13
@@ -293,12 +296,14 @@ Popup {
 
                     HudButton {
                         objectName: "contactButton"
+                        width: Math.min(implicitWidth, parent.width)
                         outlined: true
                         text: "🎫 " + qsTranslate("rt", "Contact support")
                         onClicked: contactDialog.open()
                     }
                     HudButton {
                         objectName: "helpCenterButton"
+                        width: Math.min(implicitWidth, parent.width)
                         outlined: true
                         text: "📚 " + qsTranslate("rt", "Open the full Help Center")
                         onClicked: Qt.openUrlExternally(Help.helpCenterUrl)
