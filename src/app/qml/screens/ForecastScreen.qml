@@ -148,6 +148,7 @@ TabBody {
                     width: parent.width
 
                     Rectangle {
+                        Layout.alignment: Qt.AlignTop
                         implicitWidth: ageText.implicitWidth + 16
                         implicitHeight: ageText.implicitHeight + 6
                         radius: height / 2
@@ -164,12 +165,15 @@ TabBody {
                             font.bold: true
                         }
                     }
-                    Item { Layout.fillWidth: true }
                     HudText {
+                        objectName: "stageNumbers"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignRight
                         text: qsTr("Pinnacle") + " " + stage.modelData.pinnacle + " · "
                               + qsTr("Challenge") + " " + stage.modelData.challenge
                         color: HudTheme.muted
                         font.pixelSize: 12
+                        wrapMode: Text.Wrap
                     }
                 }
                 RowLayout {
