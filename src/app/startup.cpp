@@ -60,9 +60,17 @@ void setupApplication(QGuiApplication& app)
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Texts of the toolkit itself (picker, dialog buttons) stay in US English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    app.setFont(appFont());
+}
+
+QFont appFont()
+{
+    // Debian's Noto Odia face misplaces the reph and vowel signs, and the system's fallback may
+    // prefer it; the faces named after the Latin one are tried first for the scripts they have.
     QFont font(QStringLiteral("Noto Sans"));
+    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Lohit Odia")});
     font.setPixelSize(14);
-    app.setFont(font);
+    return font;
 }
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)

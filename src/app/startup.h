@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QGuiApplication;
@@ -17,6 +18,10 @@ QIcon appIcon();
 /// Names, desktop entry, icon, style, fonts and locale of the app; call right after creating the
 /// application object.
 void setupApplication(QGuiApplication& app);
+
+/// The type every text of the window starts from: the Latin face, then the faces that must win
+/// over the system's choice for their script (Odia).
+QFont appFont();
 
 /// Loads the main window into the engine; nullptr when it could not be created.
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);
