@@ -416,7 +416,6 @@ Item {
             HudButton {
                 objectName: "closeAbout"
                 anchors.right: parent.right
-                width: Math.min(implicitWidth, about.availableWidth)
                 flat: true
                 text: qsTr("Close")
                 onClicked: about.close()
