@@ -93,6 +93,8 @@ Popup {
                             objectName: "questionField"
                             Layout.fillWidth: true
                             hint: qsTranslate("rt", "Ask a question about this app")
+                            // The card's title above says the same in full.
+                            hintElideAllowed: true
                             onAccepted: if (!Help.asking) Help.ask(text), text = ""
                         }
                         HudButton {
@@ -229,6 +231,7 @@ Popup {
                                 // Two lines while closed; opening the topic shows all of it.
                                 maximumLineCount: card.expanded ? 1000 : 2
                                 elide: Text.ElideRight
+                                elideAllowed: true
                             }
                             Column {
                                 objectName: "topicDetails"
