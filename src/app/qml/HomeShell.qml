@@ -80,24 +80,34 @@ Item {
         }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 6
-            spacing: 4
+            anchors.leftMargin: shell.wide ? 16 : 10
+            anchors.rightMargin: shell.wide ? 6 : 2
+            // On a phone's width every pixel between the actions goes to the title.
+            spacing: shell.wide ? 4 : 0
 
             Icon {
                 name: "calculate"
                 size: 24
                 color: HudTheme.accent
             }
+            // Wraps onto a second line, then steps down in size, before it would be cut.
             HudText {
                 objectName: "shellTitle"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.leftMargin: 6
+                Layout.rightMargin: 4
                 text: shell.titleText
                 color: HudTheme.text
                 font.pixelSize: 19
                 font.weight: Font.DemiBold
-                font.letterSpacing: 1.2
+                font.letterSpacing: shell.wide ? 1.2 : 0.4
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 11
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
+                lineHeight: 0.95
+                verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
             }
             Row {
@@ -120,6 +130,8 @@ Item {
                 property bool menuUsed: false
 
                 objectName: "languageButton"
+                leftPadding: shell.wide ? 8 : 4
+                rightPadding: shell.wide ? 8 : 4
                 onClicked: {
                     if (menuUsed) {
                         langMenu.open()
@@ -274,6 +286,7 @@ Item {
                             label: qsTr(modelData.label)
                             selected: shell.currentIndex === index
                             labelVisible: true
+                            wrapLabel: true
                             labelSize: 11
                             indicatorOpacity: 0.18
                             onClicked: shell.currentIndex = index

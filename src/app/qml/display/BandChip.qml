@@ -9,8 +9,8 @@ Rectangle {
     readonly property color bandColor: HudTheme.bandColor(band)
 
     implicitWidth: label.implicitWidth + 20
-    implicitHeight: label.implicitHeight + 8
-    radius: height / 2
+    implicitHeight: label.height + 8
+    radius: Math.min(height / 2, 13)
     color: HudTheme.alpha(bandColor, 0.14)
 
     HudText {
@@ -18,6 +18,9 @@ Rectangle {
 
         objectName: "bandText"
         anchors.centerIn: parent
+        width: Math.min(implicitWidth, chip.width - 20)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
         text: qsTr(HudTheme.capitalise(Engine.bandText(chip.band)))
         color: chip.bandColor
         font.pixelSize: 12

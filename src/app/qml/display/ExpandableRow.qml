@@ -52,7 +52,7 @@ Column {
 
                     // A long title wraps beside the chevron instead of running under it.
                     HudText {
-                        width: Math.min(implicitWidth, titleFlow.width)
+                        width: Math.min(implicitWidth, parent.width)
                         wrapMode: Text.Wrap
                         text: row.title
                         color: HudTheme.text

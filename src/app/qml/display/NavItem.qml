@@ -11,18 +11,24 @@ Item {
     property bool labelVisible: true
     property real labelSize: 11
     property real indicatorOpacity: 0.18
+    /// The label wraps under the icon (the side strip); otherwise it keeps to its line.
+    property bool wrapLabel: false
     readonly property color tint: selected ? HudTheme.primary : HudTheme.muted
+    // The room beside this entry in its bar, which a selected one-line label may take.
+    readonly property real roomLeft: x
+    readonly property real roomRight: parent ? parent.width - x - width : 0
 
     signal clicked
 
-    implicitHeight: 60
+    implicitHeight: wrapLabel ? Math.max(60, navLabel.y + navLabel.implicitHeight + 8) : 60
 
     Rectangle {
         id: indicator
 
         anchors.horizontalCenter: parent.horizontalCenter
         y: 6
-        width: 56
+        // Narrower than its slot, so the first and last highlights stay whole in the bar.
+        width: Math.min(56, item.width - 6)
         height: 30
         radius: 15
         color: item.selected ? HudTheme.alpha(HudTheme.primary, item.indicatorOpacity)
@@ -35,20 +41,31 @@ Item {
         color: item.tint
     }
     HudText {
+        id: navLabel
+
+        // On one line the selected label is shown whole, as wide as it is, kept inside the bar;
+        // the others wrap to two lines and may be cut, as selecting one shows it whole.
+        readonly property real oneLine: Math.ceil(natural.advanceWidth) + 2
+        readonly property bool whole: item.wrapLabel || item.selected
+
         objectName: "navLabel"
-        anchors.top: indicator.bottom
-        anchors.topMargin: 3
-        anchors.horizontalCenter: parent.horizontalCenter
-        // The selected label may run wider than its slot rather than be cut; its natural width
-        // is measured apart, as the label's own would change with the width it is given.
-        width: item.selected ? Math.max(natural.advanceWidth, parent.width - 4) : parent.width - 4
+        y: indicator.y + indicator.height + 3
+        width: item.wrapLabel ? item.width - 8
+                              : (item.selected ? Math.max(oneLine, item.width - 4) : item.width - 4)
+        x: item.wrapLabel || !item.selected
+           ? (item.width - width) / 2
+           : Math.max(-item.roomLeft, Math.min((item.width - width) / 2, item.width + item.roomRight - width))
         visible: item.labelVisible
         text: item.label
         color: item.tint
         font.pixelSize: item.labelSize
         font.weight: item.selected ? Font.ExtraBold : Font.Normal
         horizontalAlignment: Text.AlignHCenter
-        elide: item.selected ? Text.ElideNone : Text.ElideRight
+        wrapMode: item.selected && !item.wrapLabel ? Text.NoWrap : Text.Wrap
+        maximumLineCount: whole ? 99 : 2
+        lineHeight: whole ? 1 : 0.85
+        elide: whole ? Text.ElideNone : Text.ElideRight
+        elideAllowed: !whole
 
         TextMetrics {
             id: natural

@@ -56,15 +56,14 @@ Item {
         anchors.top: disc.bottom
         anchors.topMargin: 6
         anchors.horizontalCenter: parent.horizontalCenter
-        width: badge.size + 24
+        // The caption takes the badge's whole width and as many lines as it needs, each centred.
+        width: Math.max(badge.size + 24, badge.width)
         visible: badge.label.length > 0
         text: badge.label
         color: HudTheme.muted
         font.pixelSize: 11
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
     }
     MouseArea {
         anchors.fill: disc

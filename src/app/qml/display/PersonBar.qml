@@ -9,9 +9,11 @@ HudPanel {
 
     readonly property NumStore store: App.store
 
-    implicitHeight: 72
+    implicitHeight: Math.max(72, row.implicitHeight + 16)
 
     RowLayout {
+        id: row
+
         anchors.fill: parent
         anchors.leftMargin: 14
         anchors.rightMargin: 8
@@ -42,6 +44,17 @@ HudPanel {
                 font.pixelSize: 16
                 font.bold: true
                 elide: Text.ElideRight
+                // One line, as the bar is; a long name is shown whole on hover and in the editor.
+                elideAllowed: true
+
+                HoverHandler {
+                    id: nameHover
+                }
+                HudToolTip {
+                    objectName: "personNameTip"
+                    visible: nameHover.hovered && parent.truncated
+                    text: parent.text
+                }
             }
             HudText {
                 objectName: "personBorn"
@@ -49,7 +62,7 @@ HudPanel {
                 text: qsTr("Born") + " " + bar.store.dobText
                 color: HudTheme.muted
                 font.pixelSize: 12
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
         }
         IconButton {
@@ -65,8 +78,11 @@ HudPanel {
                 id: savedMenu
 
                 objectName: "savedPeopleMenu"
-                y: savedButton.height
-                x: Math.min(0, bar.width - width - savedButton.x)
+                // Hangs from the bar's right edge, never wider than the bar.
+                parent: bar
+                width: Math.min(360, bar.width)
+                x: bar.width - width
+                y: bar.height
                 showAligned: true
                 onPicked: (index, name, dobIso) => bar.store.loadPersonAt(index)
             }

@@ -11,8 +11,9 @@ Rectangle {
     property bool outlined: false
 
     implicitWidth: label.implicitWidth + 20
-    implicitHeight: label.implicitHeight + 8
-    radius: height / 2
+    implicitHeight: label.height + 8
+    // Round ends on one line; a pill given less than its width wraps its text.
+    radius: Math.min(height / 2, 13)
     color: HudTheme.alpha(tint, 0.14)
     border.width: outlined ? 1 : 0
     border.color: HudTheme.alpha(tint, 0.5)
@@ -21,7 +22,6 @@ Rectangle {
         id: label
 
         anchors.centerIn: parent
-        // Wraps when the pill is given less room than its one-line width.
         width: Math.min(implicitWidth, pill.width - 20)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

@@ -63,14 +63,19 @@ TabBody {
 
                 objectName: "pickSavedPerson"
                 anchors.right: parent.right
+                // As wide as its label on one line, at most the card's width, where the label wraps.
+                width: Math.min(leftPadding + pickIcon.width + 6 + pickLabel.implicitWidth + rightPadding,
+                                parent.width)
                 onClicked: pickMenu.open()
                 contentItem: Row {
                     spacing: 6
 
-                    Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
+                    Icon { id: pickIcon; name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     HudText {
+                        id: pickLabel
+
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, pickButton.parent.width - 54)
+                        width: Math.min(implicitWidth, pickButton.availableWidth - pickIcon.width - parent.spacing)
                         wrapMode: Text.Wrap
                         text: qsTr("Pick saved person")
                         color: HudTheme.accent
@@ -83,6 +88,7 @@ TabBody {
                     id: pickMenu
 
                     objectName: "pickMenu"
+                    width: Math.min(360, screen.width - 24)
                     y: pickButton.height
                     x: pickButton.width - width
                     onPicked: (index, name, dobIso) => {
@@ -164,15 +170,17 @@ TabBody {
                         color: HudTheme.text
                         font.pixelSize: 14
                         font.weight: Font.DemiBold
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     HudText {
+                        Layout.alignment: Qt.AlignTop
                         text: factor.modelData.a + " · " + factor.modelData.b
                         color: HudTheme.muted
                         font.pixelSize: 12
                     }
                     HudText {
                         objectName: "factorPct"
+                        Layout.alignment: Qt.AlignTop
                         text: factor.modelData.pct + "%"
                         color: HudTheme.text
                         font.pixelSize: 14

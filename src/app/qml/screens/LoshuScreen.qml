@@ -24,15 +24,37 @@ TabBody {
             width: parent.width
             counts: screen.grid.counts
         }
+        // One centred row while the pills fit, rows of them when they do not.
         Flow {
             id: pills
 
+            readonly property real oneRow: driverPill.implicitWidth + conductorPill.implicitWidth
+                                           + (destinyPill.visible ? destinyPill.implicitWidth + spacing : 0) + spacing
+
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(parent.width, oneRow)
             spacing: 8
 
-            Pill { objectName: "driverPill"; text: qsTr("Driver") + " · " + Engine.driver(screen.store.dobIso); tint: HudTheme.accent }
-            Pill { objectName: "conductorPill"; text: qsTr("Conductor") + " · " + Engine.conductor(screen.store.dobIso); tint: HudTheme.secondary }
             Pill {
+                id: driverPill
+
+                objectName: "driverPill"
+                width: Math.min(implicitWidth, pills.width)
+                text: qsTr("Driver") + " · " + Engine.driver(screen.store.dobIso)
+                tint: HudTheme.accent
+            }
+            Pill {
+                id: conductorPill
+
+                objectName: "conductorPill"
+                width: Math.min(implicitWidth, pills.width)
+                text: qsTr("Conductor") + " · " + Engine.conductor(screen.store.dobIso)
+                tint: HudTheme.secondary
+            }
+            Pill {
+                id: destinyPill
+
+                width: Math.min(implicitWidth, pills.width)
                 objectName: "destinyPill"
                 visible: screen.grid.destiny !== null && screen.grid.destiny !== undefined
                 text: qsTr("Destiny") + " · " + screen.grid.destiny

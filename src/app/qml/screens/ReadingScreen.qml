@@ -22,7 +22,7 @@ TabBody {
         { label: qsTr("Personality"), value: reading.personality, key: "personality" },
         { label: qsTr("Maturity"), value: reading.maturity, key: "maturity" },
         { label: qsTr("Chaldean name number"), value: reading.chaldean, key: "chaldean" },
-        { label: qsTr("Personal year (" + reading.year + ")"), value: reading.personalYear, key: "personal_year" }
+        { label: qsTr("Personal year") + " (" + reading.year + ")", value: reading.personalYear, key: "personal_year" }
     ]
 
     objectName: "readingScreen"
@@ -33,7 +33,7 @@ TabBody {
         icon: "auto_awesome"
 
         CenteredFlow {
-            itemWidth: 80
+            itemWidth: 88
             spacing: 4
             rowSpacing: 12
 
@@ -44,7 +44,7 @@ TabBody {
                     required property var modelData
 
                     objectName: "badge_" + modelData.key
-                    width: 80
+                    width: 88
                     size: 56
                     number: modelData.value
                     label: modelData.label
@@ -105,7 +105,7 @@ TabBody {
             KV { label: qsTr("Gemstone"); value: screen.vedicRow ? qsTr(screen.vedicRow.gem) : "" }
             KV { label: qsTr("Metal"); value: screen.vedicRow ? screen.vedicRow.metal : "" }
             KV { label: qsTr("Deity"); value: screen.vedicRow ? qsTr(screen.vedicRow.deity) : "" }
-            KV { label: qsTr("Mantra"); value: screen.vedicRow ? screen.vedicRow.mantra : "" }
+            KV { label: qsTr("Mantra"); value: screen.vedicRow ? qsTr(screen.vedicRow.mantra) : "" }
             KV { label: qsTr("Friendly numbers"); value: screen.vedicRow ? screen.vedicRow.friendly : "" }
             KV { label: qsTr("Avoid"); value: screen.vedicRow ? screen.vedicRow.avoid : "" }
         }
