@@ -48,9 +48,9 @@ const QStringList tabs{u"reading"_s,  u"loshu"_s,    u"numbers"_s, u"compatibili
                        u"forecast"_s, u"remedies"_s, u"learn"_s,   u"tools"_s};
 // Pages and panels, each opened over the tab it belongs to.
 const QList<std::pair<QString, QString>> pages{
-    {u"editor"_s, u"reading"_s},   {u"picker"_s, u"reading"_s}, {u"about"_s, u"reading"_s},
-    {u"share"_s, u"reading"_s},    {u"apps"_s, u"reading"_s},   {u"help"_s, u"reading"_s},
-    {u"spelling"_s, u"remedies"_s}};
+    {u"editor"_s, u"reading"_s},    {u"picker"_s, u"reading"_s},    {u"about"_s, u"reading"_s},
+    {u"share"_s, u"reading"_s},     {u"apps"_s, u"reading"_s},      {u"help"_s, u"reading"_s},
+    {u"spelling"_s, u"remedies"_s}, {u"languages"_s, u"reading"_s}, {u"menu"_s, u"reading"_s}};
 
 // The lines handed to Check tools: one of each kind it checks.
 const QStringList toolsLines{u"Chakravarthy Precision Engineering Works"_s,
@@ -60,8 +60,9 @@ const QStringList toolsLines{u"Chakravarthy Precision Engineering Works"_s,
                              u"venkata.chakravarthy1979"_s,
                              u"B-1207"_s};
 
-// Words that stay as they are in every language.
-const QStringList keptWords{u"PDF"_s, u"TAVI"_s, u"EN"_s, u"OK"_s, u"DD"_s, u"MM"_s, u"YYYY"_s};
+// Words that stay as they are in every language; English is that language's own name in the menu.
+const QStringList keptWords{u"English"_s, u"PDF"_s, u"TAVI"_s, u"EN"_s,
+                            u"OK"_s,      u"DD"_s,  u"MM"_s,   u"YYYY"_s};
 
 const QString registry = uR"({"apps": [
     {"id": "numerology", "name": "Numerology", "scheme": "tavinumerology",
@@ -462,12 +463,16 @@ bool LayoutCheck::show(const QString& lang, int width, const QString& tab, const
         return false;
     if (page.isEmpty())
         return true;
+    // Panels opened by their button: the saved people, the language menu, the overflow menu.
+    static const QHash<QString, QString> buttons{{u"picker"_s, u"savedPeopleButton"_s},
+                                                 {u"languages"_s, u"languageButton"_s},
+                                                 {u"menu"_s, u"overflowButton"_s}};
     if (page == u"about"_s)
         evaluate(u"window.shell.showAbout()"_s);
-    else if (page != u"picker"_s)
+    else if (!buttons.contains(page))
         QMetaObject::invokeMethod(m_window, "openPage", Q_ARG(QVariant, page));
-    if (page == u"picker"_s) {
-        auto* button = m_window->findChild<QQuickItem*>(u"savedPeopleButton"_s);
+    if (buttons.contains(page)) {
+        auto* button = m_window->findChild<QQuickItem*>(buttons.value(page));
         if (!button)
             return false;
         QMetaObject::invokeMethod(button, "clicked");

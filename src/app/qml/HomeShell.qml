@@ -216,24 +216,36 @@ Item {
                 Menu {
                     id: overflowMenu
 
+                    // As wide as its longest entry, within the window, hanging from the button.
+                    width: Math.min(shell.width - 16, Math.max(200, exportItem.implicitWidth, importItem.implicitWidth,
+                                                              resetItem.implicitWidth, aboutItem.implicitWidth))
+                    x: overflowButton.width - width
                     y: overflowButton.height
 
                     HudMenuItem {
+                        id: exportItem
+
                         objectName: "exportItem"
                         text: qsTr("Export people…")
                         onTriggered: shell.openPeopleDialog("export")
                     }
                     HudMenuItem {
+                        id: importItem
+
                         objectName: "importItem"
                         text: qsTr("Import people…")
                         onTriggered: shell.openPeopleDialog("import")
                     }
                     HudMenuItem {
+                        id: resetItem
+
                         objectName: "resetItem"
                         text: qsTr("Reset")
                         onTriggered: App.resetAll()
                     }
                     HudMenuItem {
+                        id: aboutItem
+
                         objectName: "aboutItem"
                         text: qsTr("About")
                         onTriggered: shell.showAbout()

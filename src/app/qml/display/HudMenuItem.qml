@@ -9,7 +9,8 @@ MenuItem {
     contentItem: HudText {
         text: item.text
         font: item.font
-        elide: Text.ElideRight
+        // The menu is made as wide as its longest entry; past the window's width an entry wraps.
+        wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter
         color: item.enabled ? HudTheme.text : HudTheme.muted
     }

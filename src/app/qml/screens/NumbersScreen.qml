@@ -28,6 +28,8 @@ TabBody {
             Item { Layout.fillWidth: true }
             NumberBadge {
                 objectName: "expressionBadge"
+                // Room for the caption to wrap between words, not inside them.
+                Layout.preferredWidth: Math.min(160, (parent.width - 24) / 2)
                 Layout.alignment: Qt.AlignTop
                 number: screen.luck.expression
                 label: qsTr("Name (Expression)")
@@ -35,6 +37,7 @@ TabBody {
             Item { Layout.fillWidth: true }
             NumberBadge {
                 objectName: "lifePathBadge"
+                Layout.preferredWidth: Math.min(160, (parent.width - 24) / 2)
                 Layout.alignment: Qt.AlignTop
                 number: screen.luck.lifePath
                 label: qsTr("Life Path")

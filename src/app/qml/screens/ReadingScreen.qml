@@ -33,7 +33,7 @@ TabBody {
         icon: "auto_awesome"
 
         CenteredFlow {
-            itemWidth: 88
+            itemWidth: 86
             spacing: 4
             rowSpacing: 12
 
@@ -44,7 +44,7 @@ TabBody {
                     required property var modelData
 
                     objectName: "badge_" + modelData.key
-                    width: 88
+                    width: 86
                     size: 56
                     number: modelData.value
                     label: modelData.label
