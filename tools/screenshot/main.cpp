@@ -1,6 +1,6 @@
 // Renders the real app offscreen to a PNG:
 //   screenshot --size 1280x800 --lang hi --theme dark --tab reading --out FILE.png
-//              [--state FILE.json] [--page apps|help|editor|share|example|spelling]
+//              [--state FILE.json] [--page apps|help|editor|share|example|spelling|picker|about]
 // It works in a scratch data folder, so the user's own people and settings are never touched.
 
 #include "app/app_bridge.h"
@@ -65,11 +65,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption state(QStringLiteral("state"),
                                    QStringLiteral("Stored document to start from."),
                                    QStringLiteral("file"));
-    const QCommandLineOption page(QStringLiteral("page"),
-                                  QStringLiteral("apps, help, editor, share, example (sample "
-                                                 "inputs on the Check tools tab) or spelling (the "
-                                                 "Remedies tab's spelling suggestions)."),
-                                  QStringLiteral("page"));
+    const QCommandLineOption page(
+        QStringLiteral("page"),
+        QStringLiteral("apps, help, editor, share, example (sample "
+                       "inputs on the Check tools tab), spelling (the "
+                       "Remedies tab's spelling suggestions), picker (the "
+                       "saved people list of the Compatibility or Check "
+                       "tools tab) or about."),
+        QStringLiteral("page"));
     cli.addOptions({size, lang, theme, tab, out, state, page});
     cli.process(app);
     if (!cli.isSet(out)) {

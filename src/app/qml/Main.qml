@@ -25,6 +25,10 @@ ApplicationWindow {
             shell.bodyItem.fillExample()
         else if (name === "spelling" && shell && shell.bodyItem && shell.bodyItem.showSpellingExample)
             shell.bodyItem.showSpellingExample()
+        else if (name === "picker" && shell && shell.bodyItem && shell.bodyItem.openPicker)
+            shell.bodyItem.openPicker()
+        else if (name === "about" && shell)
+            shell.showAbout()
     }
 
     width: 1280

@@ -20,6 +20,7 @@ TabBody {
         }
         HudButton {
             objectName: "enterPersonButton"
+            width: Math.min(implicitWidth, parent.width)
             iconName: "edit"
             text: qsTr("Enter name and date of birth")
             onClicked: App.editPerson()

@@ -45,7 +45,7 @@ Item {
                 color: HudTheme.text
                 font.pixelSize: 14
                 font.weight: Font.Bold
-                elide: Text.ElideRight
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             }
             HudText {
                 objectName: "checkTotal"
@@ -63,6 +63,7 @@ Item {
                 Row {
                     required property var modelData
 
+                    width: parent.width
                     spacing: 6
 
                     Icon {
@@ -72,6 +73,8 @@ Item {
                     }
                     HudText {
                         objectName: "checkNote"
+                        width: parent.width - 22
+                        wrapMode: Text.Wrap
                         text: qsTr(modelData.text).replace("{n}", row.alignment ? row.alignment.root : "")
                         color: HudTheme.text
                         font.pixelSize: 12

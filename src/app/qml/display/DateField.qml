@@ -19,7 +19,8 @@ Rectangle {
     signal cleared
 
     implicitWidth: 280
-    implicitHeight: 56
+    // Grows when a language's label or placeholder wraps.
+    implicitHeight: Math.max(56, texts.implicitHeight + 16)
     radius: HudTheme.radiusControl
     color: HudTheme.input
     border.width: mouse.containsMouse ? 1.5 : 1
@@ -40,15 +41,21 @@ Rectangle {
         spacing: 8
 
         Column {
+            id: texts
+
             Layout.fillWidth: true
 
             HudText {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: field.label
                 color: HudTheme.muted
                 font.pixelSize: 11
             }
             HudText {
                 objectName: "dateText"
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: field.iso.length > 0 ? Engine.shownDate(field.iso) : field.placeholder
                 color: HudTheme.text
                 font.pixelSize: 16

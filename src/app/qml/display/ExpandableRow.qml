@@ -11,6 +11,8 @@ Column {
     property string title
     property string subtitle
     property bool expanded: false
+    /// The room beside the leading item and the chevron, for a title extra that wraps in it.
+    readonly property real titleWidth: titleFlow.width
     default property alias details: detailColumn.data
 
     width: parent ? parent.width : 300
@@ -43,9 +45,12 @@ Column {
                 spacing: 2
 
                 Flow {
+                    id: titleFlow
+
                     width: parent.width
                     spacing: 6
 
+                    // A long title wraps beside the chevron instead of running under it.
                     HudText {
                         width: Math.min(implicitWidth, parent.width)
                         wrapMode: Text.Wrap

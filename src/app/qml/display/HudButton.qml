@@ -22,14 +22,17 @@ Button {
 
         readonly property real iconSpace: icon.visible ? icon.width + row.spacing : 0
         // The label's width on one line, measured apart so wrapping it cannot narrow the button.
-        readonly property real labelWidth: Math.ceil(oneLine.advanceWidth)
+        // A text item laid out like the label, since font metrics can measure a shaped script a
+        // pixel short and the label would then break inside its last word.
+        readonly property real labelWidth: Math.ceil(oneLine.implicitWidth)
 
         implicitWidth: iconSpace + labelWidth
         implicitHeight: row.implicitHeight
 
-        TextMetrics {
+        HudText {
             id: oneLine
 
+            visible: false
             font: button.font
             text: button.text
         }

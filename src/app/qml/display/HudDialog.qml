@@ -11,7 +11,7 @@ Dialog {
         text: dialog.title
         padding: 24
         bottomPadding: 0
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         color: HudTheme.text
         font.bold: true
         font.pixelSize: 16

@@ -9,6 +9,8 @@ TextField {
     id: field
 
     property string hint
+    /// The hint may be cut: its whole text is shown elsewhere, such as the title above it.
+    property bool hintElideAllowed: false
 
     Component.onCompleted: {
         for (let i = 0; i < children.length; ++i) {
@@ -27,6 +29,7 @@ TextField {
         color: field.placeholderTextColor
         verticalAlignment: field.verticalAlignment
         elide: Text.ElideRight
+        elideAllowed: field.hintElideAllowed
         renderType: field.renderType
         visible: !field.length && !field.preeditText && (!field.activeFocus || field.horizontalAlignment !== Qt.AlignHCenter)
     }

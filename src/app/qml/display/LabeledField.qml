@@ -42,6 +42,8 @@ Column {
 
     HudText {
         visible: box.label.length > 0
+        width: parent.width
+        wrapMode: Text.Wrap
         text: box.label
         color: HudTheme.muted
         font.pixelSize: 12

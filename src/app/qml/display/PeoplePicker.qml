@@ -12,9 +12,11 @@ Popup {
 
     signal picked(int index, string name, string dobIso)
 
-    width: 360
+    width: Overlay.overlay ? Math.min(360, Overlay.overlay.width - 16) : 360
     height: Math.min(460, list.contentHeight + filter.height + 24)
     padding: 8
+    // Kept inside a narrow window.
+    margins: 8
     onOpened: {
         filter.text = ""
         filter.forceActiveFocus()
@@ -70,7 +72,7 @@ Popup {
                         text: row.name + " · " + row.dobText
                         color: HudTheme.text
                         font.pixelSize: 14
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     Icon {
                         objectName: "alignedMark"

@@ -113,11 +113,16 @@ Drawer {
             iso: editor.workingIso
             onPicked: iso => editor.workingIso = iso
         }
-        RowLayout {
+        // Side by side while both labels fit in half the width, else one above the other.
+        GridLayout {
             Layout.fillWidth: true
-            spacing: 12
+            columns: 2 * Math.max(saveToList.implicitWidth, useButton.implicitWidth) + columnSpacing <= width ? 2 : 1
+            columnSpacing: 12
+            rowSpacing: 8
 
             HudButton {
+                id: saveToList
+
                 objectName: "saveToListButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1

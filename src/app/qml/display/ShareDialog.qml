@@ -25,6 +25,7 @@ HudDialog {
     modal: true
     anchors.centerIn: Overlay.overlay
     width: Math.min(560, (parent ? parent.width : 560) - 32)
+    height: Math.min(implicitHeight, (parent ? parent.height : 800) - 32)
     padding: 16
     background: Rectangle {
         radius: HudTheme.radiusDialog
@@ -35,24 +36,39 @@ HudDialog {
     contentItem: ColumnLayout {
         spacing: 12
 
+        // The text scrolls when the window is too short to show it whole.
         Rectangle {
             Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: Math.min(implicitHeight, 120)
             implicitHeight: shareText.implicitHeight + 24
             radius: HudTheme.radiusControl
             color: HudTheme.input
             border.color: HudTheme.line
 
-            HudText {
-                id: shareText
+            Flickable {
+                id: shareFlick
 
-                objectName: "shareText"
-                x: 12
-                y: 12
-                width: parent.width - 24
-                text: dialog.text
-                color: HudTheme.text
-                font.pixelSize: 13
-                wrapMode: Text.Wrap
+                anchors.fill: parent
+                anchors.margins: 1
+                clip: true
+                contentWidth: width
+                contentHeight: shareText.implicitHeight + 22
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                HudText {
+                    id: shareText
+
+                    objectName: "shareText"
+                    x: 11
+                    y: 11
+                    width: shareFlick.width - 22
+                    text: dialog.text
+                    color: HudTheme.text
+                    font.pixelSize: 13
+                    wrapMode: Text.Wrap
+                }
             }
         }
         Flow {
@@ -61,6 +77,7 @@ HudDialog {
 
             HudButton {
                 objectName: "copyButton"
+                width: Math.min(implicitWidth, parent.width)
                 iconName: "content_copy"
                 text: qsTr("Copy")
                 onClicked: {
@@ -70,6 +87,7 @@ HudDialog {
             }
             HudButton {
                 objectName: "emailButton"
+                width: Math.min(implicitWidth, parent.width)
                 outlined: true
                 iconName: "email"
                 text: qsTr("E-mail")
@@ -78,6 +96,7 @@ HudDialog {
             }
             HudButton {
                 objectName: "saveTextButton"
+                width: Math.min(implicitWidth, parent.width)
                 outlined: true
                 iconName: "save_alt"
                 text: qsTr("Save as text")
@@ -85,6 +104,7 @@ HudDialog {
             }
             HudButton {
                 objectName: "closeShareButton"
+                width: Math.min(implicitWidth, parent.width)
                 outlined: true
                 text: qsTr("Close")
                 onClicked: dialog.close()

@@ -54,6 +54,7 @@ Popup {
                     color: HudTheme.text
                     font.pixelSize: 19
                     font.weight: Font.DemiBold
+                    wrapMode: Text.Wrap
                 }
             }
             Rectangle {
@@ -106,10 +107,12 @@ Popup {
                         Repeater {
                             model: Family.chips
 
+                            // A long name wraps inside its chip rather than running off the card.
                             Pill {
                                 required property var modelData
 
                                 objectName: "chip_" + modelData.key
+                                width: Math.min(implicitWidth, parent.width)
                                 text: modelData.text
                                 outlined: true
                             }
@@ -125,6 +128,7 @@ Popup {
                     }
                     HudButton {
                         objectName: "connectButton"
+                        width: Math.min(implicitWidth, parent.width)
                         iconName: "link"
                         enabled: !Family.connecting && Family.chips.length > 0
                         text: qsTranslate("rt", "Connect")
@@ -171,6 +175,8 @@ Popup {
                             Layout.fillWidth: true
 
                             HudText {
+                                width: parent.width
+                                wrapMode: Text.Wrap
                                 text: qsTranslate("rt", "This app")
                                 color: HudTheme.text
                                 font.pixelSize: 14
@@ -179,6 +185,8 @@ Popup {
                             HudText {
                                 objectName: "updateState"
                                 visible: !Family.systemInstall
+                                width: parent.width
+                                wrapMode: Text.Wrap
                                 text: Family.hasUpdate ? Family.released : qsTranslate("rt", "Up to date")
                                 color: HudTheme.muted
                                 font.pixelSize: 12
@@ -216,6 +224,7 @@ Popup {
                         text: qsTranslate("rt", "All your TAVI apps are up to date.")
                         color: HudTheme.muted
                         font.pixelSize: 12
+                        wrapMode: Text.Wrap
                     }
                 }
                 Repeater {
@@ -258,6 +267,7 @@ Popup {
                                     color: HudTheme.text
                                     font.pixelSize: 15
                                     font.bold: true
+                                    wrapMode: Text.Wrap
                                 }
                                 HudText {
                                     width: parent.width
@@ -290,6 +300,7 @@ Popup {
         header: HudText {
             padding: 20
             bottomPadding: 0
+            wrapMode: Text.Wrap
             text: Family.updateTitle
             color: HudTheme.text
             font.pixelSize: 18
@@ -306,6 +317,8 @@ Popup {
             spacing: 10
 
             HudText {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: progressDialog.fraction >= 0
                       ? qsTranslate("rt", "Downloading…") + "  " + Math.round(progressDialog.fraction * 100) + "%"
                       : qsTranslate("rt", "Downloading…")

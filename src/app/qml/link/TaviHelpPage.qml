@@ -51,7 +51,7 @@ Popup {
                     color: HudTheme.text
                     font.pixelSize: 19
                     font.weight: Font.DemiBold
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
             }
             Rectangle {
@@ -93,6 +93,8 @@ Popup {
                             objectName: "questionField"
                             Layout.fillWidth: true
                             hint: qsTranslate("rt", "Ask a question about this app")
+                            // The card's title above says the same in full.
+                            hintElideAllowed: true
                             onAccepted: if (!Help.asking) Help.ask(text), text = ""
                         }
                         HudButton {
@@ -226,8 +228,10 @@ Popup {
                                 color: HudTheme.muted
                                 font.pixelSize: 13
                                 wrapMode: Text.Wrap
-                                maximumLineCount: 2
+                                // Two lines while closed; opening the topic shows all of it.
+                                maximumLineCount: card.expanded ? 1000 : 2
                                 elide: Text.ElideRight
+                                elideAllowed: true
                             }
                             Column {
                                 objectName: "topicDetails"
@@ -262,6 +266,8 @@ Popup {
                                         spacing: 3
 
                                         HudText {
+                                            width: parent.width
+                                            wrapMode: Text.Wrap
                                             text: list.modelData.title
                                             color: HudTheme.accent
                                             font.pixelSize: 13
@@ -293,12 +299,14 @@ Popup {
 
                     HudButton {
                         objectName: "contactButton"
+                        width: Math.min(implicitWidth, parent.width)
                         outlined: true
                         text: "🎫 " + qsTranslate("rt", "Contact support")
                         onClicked: contactDialog.open()
                     }
                     HudButton {
                         objectName: "helpCenterButton"
+                        width: Math.min(implicitWidth, parent.width)
                         outlined: true
                         text: "📚 " + qsTranslate("rt", "Open the full Help Center")
                         onClicked: Qt.openUrlExternally(Help.helpCenterUrl)

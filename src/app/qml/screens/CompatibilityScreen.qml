@@ -23,6 +23,10 @@ TabBody {
             return qsTr("Challenging — this pairing needs conscious effort and patience.")
         }
     }
+    // The saved people list open, so a picture shows it.
+    function openPicker() {
+        pickMenu.open()
+    }
 
     objectName: "compatibilityScreen"
 

@@ -18,30 +18,42 @@ TabBody {
         icon: "event"
         spacing: 12
 
-        RowLayout {
+        // Three equal columns, tops aligned, so a caption that wraps never pushes its disc out of line.
+        Row {
+            objectName: "cycleBadges"
             width: parent.width
 
-            Item { Layout.fillWidth: true }
-            NumberBadge {
-                objectName: "personalYearBadge"
-                number: screen.forecast.personalYear
-                label: qsTr("Personal year")
+            Repeater {
+                model: [
+                    { key: "personalYearBadge", number: screen.forecast.personalYear, label: QT_TR_NOOP("Personal year"), color: HudTheme.accent },
+                    { key: "monthBadge", number: screen.forecast.curMonth, label: QT_TR_NOOP("This month"), color: HudTheme.secondary },
+                    { key: "dayBadge", number: screen.forecast.curDay, label: QT_TR_NOOP("Today"), color: HudTheme.gold }
+                ]
+
+                Column {
+                    required property var modelData
+
+                    width: parent.width / 3
+                    spacing: 6
+
+                    NumberBadge {
+                        objectName: parent.modelData.key
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        number: parent.modelData.number
+                        color: parent.modelData.color
+                    }
+                    HudText {
+                        objectName: "badgeLabel"
+                        width: parent.width - 8
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        text: qsTr(parent.modelData.label)
+                        color: HudTheme.muted
+                        font.pixelSize: 11
+                        wrapMode: Text.Wrap
+                    }
+                }
             }
-            Item { Layout.fillWidth: true }
-            NumberBadge {
-                objectName: "monthBadge"
-                number: screen.forecast.curMonth
-                label: qsTr("This month")
-                color: HudTheme.secondary
-            }
-            Item { Layout.fillWidth: true }
-            NumberBadge {
-                objectName: "dayBadge"
-                number: screen.forecast.curDay
-                label: qsTr("Today")
-                color: HudTheme.gold
-            }
-            Item { Layout.fillWidth: true }
         }
         HudText {
             objectName: "yearTheme"
@@ -136,6 +148,7 @@ TabBody {
                     width: parent.width
 
                     Rectangle {
+                        Layout.alignment: Qt.AlignTop
                         implicitWidth: ageText.implicitWidth + 16
                         implicitHeight: ageText.implicitHeight + 6
                         radius: height / 2
@@ -152,12 +165,15 @@ TabBody {
                             font.bold: true
                         }
                     }
-                    Item { Layout.fillWidth: true }
                     HudText {
+                        objectName: "stageNumbers"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignRight
                         text: qsTr("Pinnacle") + " " + stage.modelData.pinnacle + " · "
                               + qsTr("Challenge") + " " + stage.modelData.challenge
                         color: HudTheme.muted
                         font.pixelSize: 12
+                        wrapMode: Text.Wrap
                     }
                 }
                 RowLayout {

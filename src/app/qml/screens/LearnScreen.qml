@@ -70,11 +70,17 @@ TabBody {
                     }
                 }
                 titleExtra: Component {
-                    Row {
+                    // One line when both chips fit beside the chevron, one chip a line when not.
+                    Flow {
+                        readonly property real oneLine: (moolankChip.visible ? moolankChip.implicitWidth : 0)
+                                                        + (bhagyankChip.visible ? bhagyankChip.implicitWidth : 0)
+                                                        + (moolankChip.visible && bhagyankChip.visible ? spacing : 0)
+
+                        width: Math.min(oneLine, planetRow.titleWidth)
                         spacing: 4
 
-                        Pill { objectName: "moolankChip"; visible: planetRow.isMoolank; text: qsTr("Your Moolank"); outlined: true; fontSize: 11 }
-                        Pill { objectName: "bhagyankChip"; visible: planetRow.isBhagyank; text: qsTr("Your Bhagyank"); tint: HudTheme.secondary; outlined: true; fontSize: 11 }
+                        Pill { id: moolankChip; objectName: "moolankChip"; visible: planetRow.isMoolank; text: qsTr("Your Moolank"); outlined: true; fontSize: 11 }
+                        Pill { id: bhagyankChip; objectName: "bhagyankChip"; visible: planetRow.isBhagyank; text: qsTr("Your Bhagyank"); tint: HudTheme.secondary; outlined: true; fontSize: 11 }
                     }
                 }
 
@@ -119,7 +125,7 @@ TabBody {
                     color: HudTheme.text
                     font.pixelSize: 13
                     font.bold: true
-                    elide: Text.ElideRight
+                    wrapMode: Text.Wrap
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -258,23 +264,42 @@ TabBody {
         spacing: 12
 
         Grid {
+            id: square
+
+            // Every cell as tall as the tallest, so a direction that wraps keeps the square even.
+            readonly property real cellHeight: {
+                let tallest = 70
+                for (let i = 0; i < cells.count; ++i) {
+                    const cell = cells.itemAt(i)
+                    if (cell)
+                        tallest = Math.max(tallest, cell.contentHeight + 12)
+                }
+                return tallest
+            }
+
+            objectName: "loshuSquare"
             anchors.horizontalCenter: parent.horizontalCenter
             columns: 3
             spacing: 6
 
             Repeater {
+                id: cells
+
                 model: [4, 9, 2, 3, 5, 7, 8, 1, 6]
 
                 Rectangle {
                     required property int modelData
+                    readonly property real contentHeight: cellColumn.implicitHeight
 
-                    width: 84
-                    height: 70
+                    width: Math.max(84, Math.min(120, (square.parent.width - 12) / 3))
+                    height: square.cellHeight
                     radius: 12
                     color: HudTheme.alpha(HudTheme.accent, 0.08)
                     border.color: HudTheme.alpha(HudTheme.accent, 0.6)
 
                     Column {
+                        id: cellColumn
+
                         anchors.centerIn: parent
                         width: parent.width - 8
 
@@ -288,10 +313,11 @@ TabBody {
                         HudText {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
+                            objectName: "direction"
                             text: qsTr(Engine.direction(modelData))
                             color: HudTheme.muted
                             font.pixelSize: 10
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                         }
                     }
                 }
@@ -312,15 +338,28 @@ TabBody {
         radius: HudTheme.radiusCard
         color: HudTheme.alpha(HudTheme.accent, 0.08)
 
-        RowLayout {
+        // The button goes under the text when beside it the text would be squeezed.
+        GridLayout {
             id: course
+
+            readonly property bool stacked: width - 44 - coursesButton.implicitWidth < 200
 
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 10
+            columnSpacing: 10
+            rowSpacing: 8
 
-            Icon { name: "school"; color: HudTheme.accent }
+            Icon {
+                Layout.row: 0
+                Layout.column: 0
+                Layout.alignment: course.stacked ? Qt.AlignTop : Qt.AlignVCenter
+                name: "school"
+                color: HudTheme.accent
+            }
             HudText {
+                objectName: "courseText"
+                Layout.row: 0
+                Layout.column: 1
                 Layout.fillWidth: true
                 text: qsTr("Learn all of this step by step, with worked examples and a certificate, in our Numerology course.")
                 color: HudTheme.text
@@ -328,7 +367,12 @@ TabBody {
                 wrapMode: Text.Wrap
             }
             HudButton {
+                id: coursesButton
+
                 objectName: "coursesButton"
+                Layout.row: course.stacked ? 1 : 0
+                Layout.column: course.stacked ? 1 : 2
+                Layout.maximumWidth: course.width - 34
                 outlined: true
                 text: qsTr("See courses")
                 onClicked: Qt.openUrlExternally(App.courseUrl)

@@ -137,6 +137,7 @@ TabBody {
         }
         HudButton {
             objectName: "saveAndNextButton"
+            width: Math.min(implicitWidth, parent.width)
             iconName: "save"
             text: qsTr("Save person & start next")
             onClicked: screen.saveAndNext()
@@ -210,10 +211,12 @@ TabBody {
         }
         HudText {
             visible: screen.karmicResult.lessons.length > 0
+            width: parent.width
             text: qsTr("Karmic lessons (missing name numbers)")
             color: HudTheme.text
             font.pixelSize: 14
             font.bold: true
+            wrapMode: Text.Wrap
         }
         Repeater {
             model: screen.karmicResult.lessons

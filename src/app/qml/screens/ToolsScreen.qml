@@ -39,8 +39,38 @@ TabBody {
         checkItems.text = check.items.join("\n")
     }
 
+    // The saved people list open, so a picture shows it.
+    function openPicker() {
+        savedMenu.open()
+    }
+
     function translatedList(names) {
         return names.length > 0 ? names.map(n => qsTr(n)).join("; ") : qsTr("none")
+    }
+
+    // A badge whose caption wraps to as many lines as a language needs, centred under the disc.
+    component CaptionedBadge: Column {
+        property alias number: disc.number
+        property alias caption: captionText.text
+
+        width: 112
+        spacing: 6
+
+        NumberBadge {
+            id: disc
+
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        HudText {
+            id: captionText
+
+            objectName: "badgeLabel"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            color: HudTheme.muted
+            font.pixelSize: 11
+            wrapMode: Text.Wrap
+        }
     }
 
     objectName: "toolsScreen"
@@ -90,6 +120,8 @@ TabBody {
                     Icon { name: "person"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     HudText {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, screen.width - 100)
+                        wrapMode: Text.Wrap
                         text: qsTr("Use the current person")
                         color: HudTheme.accent
                         font.pixelSize: 14
@@ -114,6 +146,8 @@ TabBody {
                     Icon { name: "group"; color: HudTheme.accent; anchors.verticalCenter: parent.verticalCenter }
                     HudText {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, screen.width - 100)
+                        wrapMode: Text.Wrap
                         text: qsTr("Saved people")
                         color: HudTheme.accent
                         font.pixelSize: 14
@@ -153,6 +187,8 @@ TabBody {
             spacing: 4
 
             HudText {
+                width: parent.width
+                wrapMode: Text.Wrap
                 text: qsTr("Words, letters or numbers to check")
                 color: HudTheme.muted
                 font.pixelSize: 12
@@ -328,13 +364,13 @@ TabBody {
         CenteredFlow {
             objectName: "nameBadges"
             visible: /[A-Za-z]/.test(screen.anyName)
-            itemWidth: 96
+            itemWidth: 112
             spacing: 14
 
-            NumberBadge { width: 96; number: Engine.expressionNumber(screen.anyName); label: qsTr("Expression (Destiny)") }
-            NumberBadge { width: 96; number: Engine.soulUrge(screen.anyName); label: qsTr("Soul Urge (Heart's Desire)") }
-            NumberBadge { width: 96; number: Engine.personality(screen.anyName); label: qsTr("Personality") }
-            NumberBadge { width: 96; number: Engine.chaldeanName(screen.anyName); label: qsTr("Chaldean name number") }
+            CaptionedBadge { number: Engine.expressionNumber(screen.anyName); caption: qsTr("Expression (Destiny)") }
+            CaptionedBadge { number: Engine.soulUrge(screen.anyName); caption: qsTr("Soul Urge (Heart's Desire)") }
+            CaptionedBadge { number: Engine.personality(screen.anyName); caption: qsTr("Personality") }
+            CaptionedBadge { number: Engine.chaldeanName(screen.anyName); caption: qsTr("Chaldean name number") }
         }
     }
 }
