@@ -48,7 +48,7 @@ Item {
         // The selected label is shown whole: on one line over its label-less neighbours' room,
         // kept inside the bar, or wrapped in its slot; the others wrap to two lines and may be
         // cut, as selecting one shows it whole.
-        readonly property real oneLine: Math.ceil(natural.advanceWidth) + 2
+        readonly property real oneLine: Math.ceil(natural.implicitWidth) + 2
         readonly property bool whole: item.wrapLabel || item.selected
         readonly property bool spread: item.selected && item.spreadSelected && !item.wrapLabel
 
@@ -69,9 +69,12 @@ Item {
         elide: whole ? Text.ElideNone : Text.ElideRight
         elideAllowed: !whole
 
-        TextMetrics {
+        // Measured as laid out: a shaped script's line can be wider than its font metrics say.
+        Text {
             id: natural
 
+            visible: false
+            textFormat: Text.PlainText
             text: item.label
             font.pixelSize: item.labelSize
             font.weight: item.selected ? Font.ExtraBold : Font.Normal
