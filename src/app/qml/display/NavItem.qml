@@ -70,11 +70,10 @@ Item {
         elideAllowed: !whole
 
         // Measured as laid out: a shaped script's line can be wider than its font metrics say.
-        Text {
+        HudText {
             id: natural
 
             visible: false
-            textFormat: Text.PlainText
             text: item.label
             font.pixelSize: item.labelSize
             font.weight: item.selected ? Font.ExtraBold : Font.Normal
