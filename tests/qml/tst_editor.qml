@@ -121,4 +121,56 @@ TestCase {
             signalName: "editPersonRequested"
         }
     }
+
+    function test_openedForAPersonWithTheNameSelected_data() {
+        return [
+            { tag: "edit", blank: false, name: "Vira Budar" },
+            { tag: "new", blank: true, name: "" }
+        ]
+    }
+    function test_openedForAPersonWithTheNameSelected(data) {
+        App.store.setActive("Vira Budar", "1987-09-05")
+        const e = createTemporaryObject(editorComponent, testCase)
+        e.openFor(data.blank)
+        tryCompare(e, "opened", true)
+        const field = findChild(e.contentItem, "personNameField")
+        tryCompare(field, "activeFocus", true)
+        compare(field.text, data.name)
+        compare(field.selectedText, data.name)
+        compare(e.workingIso, "1987-09-05")
+        // Typing replaces the whole name at once.
+        keyClick(Qt.Key_R)
+        compare(field.text, "r")
+        // Enter goes on to the date, where the arrows step the day and Enter is "Use".
+        keyClick(Qt.Key_Return)
+        const dob = findChild(e.contentItem, "personDobField")
+        verify(dob.activeFocus)
+        verify(e.opened)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Down)
+        compare(e.workingIso, "1987-09-06")
+        compare(App.store.dobIso, "1987-09-05")
+        keyClick(Qt.Key_Return)
+        tryCompare(e, "opened", false)
+        compare(App.store.name, "r")
+        compare(App.store.dobIso, "1987-09-06")
+    }
+
+    function test_arrowsStepTheDayWithinTheRange_data() {
+        return [
+            { tag: "month end", iso: "2024-02-28", key: Qt.Key_Up, want: "2024-02-29" },
+            { tag: "year start", iso: "2000-01-01", key: Qt.Key_Down, want: "1999-12-31" },
+            { tag: "first day", iso: "1900-01-01", key: Qt.Key_Left, want: "1900-01-01" },
+            { tag: "last day", iso: "2100-01-01", key: Qt.Key_Right, want: "2100-01-01" }
+        ]
+    }
+    function test_arrowsStepTheDayWithinTheRange(data) {
+        const e = openEditor()
+        e.workingIso = data.iso
+        const dob = findChild(e.contentItem, "personDobField")
+        dob.forceActiveFocus()
+        keyClick(data.key)
+        compare(e.workingIso, data.want)
+    }
 }

@@ -17,14 +17,43 @@ Rectangle {
 
     signal picked(string iso)
     signal cleared
+    /// Enter or Return while the field has the keyboard.
+    signal accepted
 
+    // The date a number of days from the shown one, kept inside the picker's range.
+    function steppedIso(days) {
+        const d = new Date((field.iso.length > 0 ? field.iso : field.startIso) + "T00:00:00Z")
+        d.setUTCDate(d.getUTCDate() + days)
+        const out = d.toISOString().slice(0, 10)
+        return out < "1900-01-01" ? "1900-01-01" : (out > "2100-01-01" ? "2100-01-01" : out)
+    }
+
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: field.label + ": " + (field.iso.length > 0 ? Engine.shownDate(field.iso) : field.placeholder)
+    Accessible.onPressAction: picker.openAt(field.iso.length > 0 ? field.iso : field.startIso)
+    // Space opens the picker, the arrows step the day, Enter is the form's own.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space) {
+            picker.openAt(field.iso.length > 0 ? field.iso : field.startIso)
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            field.accepted()
+        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Right) {
+            field.picked(field.steppedIso(1))
+        } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Left) {
+            field.picked(field.steppedIso(-1))
+        } else {
+            return
+        }
+        event.accepted = true
+    }
     implicitWidth: 280
     // Grows when a language's label or placeholder wraps.
     implicitHeight: Math.max(56, texts.implicitHeight + 16)
     radius: HudTheme.radiusControl
     color: HudTheme.input
-    border.width: mouse.containsMouse ? 1.5 : 1
-    border.color: mouse.containsMouse ? HudTheme.primary : HudTheme.line
+    border.width: field.activeFocus ? 2 : (mouse.containsMouse ? 1.5 : 1)
+    border.color: field.activeFocus || mouse.containsMouse ? HudTheme.primary : HudTheme.line
 
     MouseArea {
         id: mouse
