@@ -420,4 +420,59 @@ TestCase {
         compare(findChild(grid, "loshuCell9").Accessible.name, "9: present 3 times")
         compare(findChild(grid, "loshuCell5").Accessible.name, "5: missing")
     }
+
+    Component { id: editorComponent; PersonEditor {} }
+
+    // A whole client from the keyboard: new person, name, date, Use, an identifier on Remedies,
+    // save and next, and the editor ready for the one after.
+    function test_clientRoundWithoutTheMouse() {
+        const s = makeShell(900)
+        const editor = createTemporaryObject(editorComponent, testCase)
+        s.newPerson.connect(() => editor.openFor(true))
+        App.editPersonRequested.connect(editor.openFor)
+        try {
+            keyClick(Qt.Key_N, Qt.ControlModifier)
+            tryCompare(editor, "opened", true)
+            const name = findChild(editor.contentItem, "personNameField")
+            tryCompare(name, "activeFocus", true)
+            compare(name.text, "")
+            for (const c of "Asha")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            // Its keys are the window's again once the sheet has slid away.
+            tryCompare(editor, "visible", false)
+            compare(App.store.name, "Asha")
+            compare(App.store.dobIso, "1990-08-16")
+
+            keyClick(Qt.Key_6, Qt.ControlModifier)
+            compare(s.currentIndex, 5)
+            waitForRendering(s)
+            let focused = null
+            for (let n = 0; n < 60; ++n) {
+                keyClick(Qt.Key_Tab)
+                focused = s.Window.activeFocusItem
+                if (focused && focused.objectName === "input")
+                    break
+            }
+            compare(focused.objectName, "input")
+            for (const c of "98765")
+                keyClick(c)
+            compare(App.store.ids.mobile, "98765")
+
+            keyClick(Qt.Key_S, Qt.ControlModifier | Qt.ShiftModifier)
+            verify(App.store.blank)
+            compare(App.store.peopleCount, 1)
+            tryCompare(editor, "opened", true)
+            tryCompare(name, "activeFocus", true)
+            App.store.loadPersonAt(0)
+            compare(App.store.name, "Asha")
+            compare(App.store.ids.mobile, "98765")
+        } finally {
+            App.editPersonRequested.disconnect(editor.openFor)
+            editor.close()
+            tryCompare(editor, "visible", false)
+        }
+    }
 }
