@@ -347,7 +347,13 @@ TestCase {
         return [
             { tag: "reading wide", tab: 0, width: 900, nav: "rail_", first: ["editPersonButton", "shareButton", "pdfButton"] },
             { tag: "reading narrow", tab: 0, width: 400, nav: "bottom_", first: ["editPersonButton", "shareButton", "pdfButton"] },
-            { tag: "remedies", tab: 5, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "lo shu", tab: 1, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "numbers", tab: 2, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "compatibility", tab: 3, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "forecast", tab: 4, width: 900, nav: "rail_", first: ["editPersonButton", "previousYear", "nextYear"] },
+            { tag: "remedies", tab: 5, width: 900, nav: "rail_", first: ["editPersonButton", "input", "saveAndNextButton"] },
+            { tag: "learn", tab: 6, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "tools", tab: 7, width: 900, nav: "rail_", first: [] },
             { tag: "next person", tab: 1, width: 900, nav: "rail_", blank: true, first: ["editPersonButton", "enterPersonButton"] }
         ]
     }
