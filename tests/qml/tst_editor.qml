@@ -173,4 +173,30 @@ TestCase {
         keyClick(data.key)
         compare(e.workingIso, data.want)
     }
+
+    // Typed day first, with or without the slashes; a day that does not exist is not taken.
+    function test_typedDate_data() {
+        return [
+            { tag: "digits", keys: "05091987", want: "1987-09-05", shown: "05/09/1987" },
+            { tag: "slashes", keys: "5/9/1987", want: "1987-09-05", shown: "05/09/1987" },
+            { tag: "leap day", keys: "29022024", want: "2024-02-29", shown: "29/02/2024" },
+            { tag: "no such day", keys: "31021990", want: "1990-08-15", shown: "31/02/1990" },
+            { tag: "before the range", keys: "31121899", want: "1990-08-15", shown: "31/12/1899" },
+            { tag: "corrected", keys: "3102199\b\b\b\b\b\b\b01031990", want: "1990-03-01", shown: "01/03/1990" }
+        ]
+    }
+    function test_typedDate(data) {
+        const e = openEditor()
+        const dob = findChild(e.contentItem, "personDobField")
+        dob.forceActiveFocus()
+        for (const c of data.keys) {
+            if (c === "\b")
+                keyClick(Qt.Key_Backspace)
+            else
+                keyClick(c)
+        }
+        compare(e.workingIso, data.want)
+        compare(findChild(dob, "dateText").text, data.shown)
+        compare(App.store.dobIso, "1990-08-15")
+    }
 }
