@@ -292,6 +292,8 @@ private slots:
         QVERIFY(name);
         QTRY_VERIFY(name->isVisible());
         name->forceActiveFocus();
+        // The editor opens with the name selected; the typing goes on after it.
+        QTest::keyClick(app.window, Qt::Key_End);
         QElapsedTimer waited;
         waited.start();
         // A connection the client opened but sent nothing on is a spare, not a request.

@@ -121,4 +121,82 @@ TestCase {
             signalName: "editPersonRequested"
         }
     }
+
+    function test_openedForAPersonWithTheNameSelected_data() {
+        return [
+            { tag: "edit", blank: false, name: "Vira Budar" },
+            { tag: "new", blank: true, name: "" }
+        ]
+    }
+    function test_openedForAPersonWithTheNameSelected(data) {
+        App.store.setActive("Vira Budar", "1987-09-05")
+        const e = createTemporaryObject(editorComponent, testCase)
+        e.openFor(data.blank)
+        tryCompare(e, "opened", true)
+        const field = findChild(e.contentItem, "personNameField")
+        tryCompare(field, "activeFocus", true)
+        compare(field.text, data.name)
+        compare(field.selectedText, data.name)
+        compare(e.workingIso, "1987-09-05")
+        // Typing replaces the whole name at once.
+        keyClick(Qt.Key_R)
+        compare(field.text, "r")
+        // Enter goes on to the date, where the arrows step the day and Enter is "Use".
+        keyClick(Qt.Key_Return)
+        const dob = findChild(e.contentItem, "personDobField")
+        verify(dob.activeFocus)
+        verify(e.opened)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Down)
+        compare(e.workingIso, "1987-09-06")
+        compare(App.store.dobIso, "1987-09-05")
+        keyClick(Qt.Key_Return)
+        tryCompare(e, "opened", false)
+        compare(App.store.name, "r")
+        compare(App.store.dobIso, "1987-09-06")
+    }
+
+    function test_arrowsStepTheDayWithinTheRange_data() {
+        return [
+            { tag: "month end", iso: "2024-02-28", key: Qt.Key_Up, want: "2024-02-29" },
+            { tag: "year start", iso: "2000-01-01", key: Qt.Key_Down, want: "1999-12-31" },
+            { tag: "first day", iso: "1900-01-01", key: Qt.Key_Left, want: "1900-01-01" },
+            { tag: "last day", iso: "2100-01-01", key: Qt.Key_Right, want: "2100-01-01" }
+        ]
+    }
+    function test_arrowsStepTheDayWithinTheRange(data) {
+        const e = openEditor()
+        e.workingIso = data.iso
+        const dob = findChild(e.contentItem, "personDobField")
+        dob.forceActiveFocus()
+        keyClick(data.key)
+        compare(e.workingIso, data.want)
+    }
+
+    // Typed day first, with or without the slashes; a day that does not exist is not taken.
+    function test_typedDate_data() {
+        return [
+            { tag: "digits", keys: "05091987", want: "1987-09-05", shown: "05/09/1987" },
+            { tag: "slashes", keys: "5/9/1987", want: "1987-09-05", shown: "05/09/1987" },
+            { tag: "leap day", keys: "29022024", want: "2024-02-29", shown: "29/02/2024" },
+            { tag: "no such day", keys: "31021990", want: "1990-08-15", shown: "31/02/1990" },
+            { tag: "before the range", keys: "31121899", want: "1990-08-15", shown: "31/12/1899" },
+            { tag: "corrected", keys: "3102199\b\b\b\b\b\b\b01031990", want: "1990-03-01", shown: "01/03/1990" }
+        ]
+    }
+    function test_typedDate(data) {
+        const e = openEditor()
+        const dob = findChild(e.contentItem, "personDobField")
+        dob.forceActiveFocus()
+        for (const c of data.keys) {
+            if (c === "\b")
+                keyClick(Qt.Key_Backspace)
+            else
+                keyClick(c)
+        }
+        compare(e.workingIso, data.want)
+        compare(findChild(dob, "dateText").text, data.shown)
+        compare(App.store.dobIso, "1990-08-15")
+    }
 }

@@ -223,4 +223,262 @@ TestCase {
         tryCompare(menu, "opened", false)
         App.setLang("en")
     }
+
+    SignalSpy { id: editSpy; target: App; signalName: "editPersonRequested" }
+    SignalSpy { id: shellSpy }
+
+    function test_tabKeys() {
+        const s = makeShell(900)
+        for (let i = 8; i >= 1; --i) {
+            keyClick(Qt.Key_0 + i, Qt.ControlModifier)
+            compare(s.currentIndex, i - 1, "Ctrl+" + i)
+        }
+    }
+
+    // Each key asks for what its entry in the shortcuts list says.
+    function test_keysAskForTheirPanels_data() {
+        return [
+            { tag: "Ctrl+N", key: Qt.Key_N, mods: Qt.ControlModifier, signal: "newPerson" },
+            { tag: "Ctrl+E", key: Qt.Key_E, mods: Qt.ControlModifier, signal: "edit" },
+            { tag: "F1", key: Qt.Key_F1, mods: Qt.NoModifier, signal: "openHelp" }
+        ]
+    }
+    function test_keysAskForTheirPanels(data) {
+        const s = makeShell(900)
+        shellSpy.signalName = ""
+        shellSpy.target = data.signal === "edit" ? App : s
+        shellSpy.signalName = data.signal === "edit" ? "editPersonRequested" : data.signal
+        shellSpy.clear()
+        keyClick(data.key, data.mods)
+        compare(shellSpy.count, 1)
+    }
+
+    function test_saveKeys() {
+        App.store.setActive("Asha", "1987-09-05")
+        const s = makeShell(900)
+        messageSpy.clear()
+        keyClick(Qt.Key_S, Qt.ControlModifier)
+        compare(App.store.peopleCount, 1)
+        compare(App.store.name, "Asha")
+        compare(messageSpy.signalArguments[0][0], "Saved")
+        editSpy.clear()
+        App.store.setActive("Ravi", "1990-01-02")
+        keyClick(Qt.Key_S, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(App.store.peopleCount, 2)
+        verify(App.store.blank)
+        compare(App.store.dobIso, "2000-01-01")
+        compare(editSpy.count, 1)
+        compare(messageSpy.signalArguments[1][0], "Saved Ravi. Ready for the next person.")
+        // Nobody to save: nothing is added and nothing said.
+        keyClick(Qt.Key_S, Qt.ControlModifier)
+        compare(App.store.peopleCount, 2)
+        compare(messageSpy.count, 2)
+    }
+
+    function test_findKeyOpensThePickerWithItsFilterFocused() {
+        const s = makeShell(900)
+        const picker = findChild(s, "findPeoplePicker")
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        verify(!picker.opened, "nobody saved yet")
+        App.store.setActive("Asha", "1987-09-05")
+        App.store.savePerson()
+        App.store.setActive("Ravi", "1990-01-02")
+        s.currentIndex = 7
+        keyClick(Qt.Key_F, Qt.ControlModifier)
+        tryCompare(picker, "opened", true)
+        const filter = findChild(picker.contentItem, "peopleFilter")
+        tryCompare(filter, "activeFocus", true)
+        // The field takes the letters, and a select-all stays the field's own.
+        keyClick(Qt.Key_A)
+        keyClick(Qt.Key_S)
+        compare(filter.text, "as")
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        compare(filter.selectedText, "as")
+        keyClick(Qt.Key_Escape)
+        tryCompare(picker, "opened", false)
+        compare(App.store.name, "Ravi")
+    }
+
+    function test_copyKey() {
+        const s = makeShell(900)
+        messageSpy.clear()
+        keyClick(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(messageSpy.count, 1)
+        compare(messageSpy.signalArguments[0][0], "Copied")
+        App.store.setActive("", App.store.dobIso)
+        keyClick(Qt.Key_C, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(messageSpy.count, 1)
+    }
+
+    function test_shortcutsDialog() {
+        const s = makeShell(360)
+        mouseClick(findChild(s, "overflowButton"))
+        const item = findChild(s, "shortcutsItem")
+        tryCompare(item, "visible", true)
+        compare(item.text, "Keyboard shortcuts")
+        mouseClick(item)
+        const dialog = findChild(s, "shortcutsDialog")
+        tryCompare(dialog, "opened", true)
+        compare(s.shortcutRows.length, 12)
+        verify(dialog.width <= 360)
+        // Escape closes it and changes nothing else.
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "opened", false)
+        compare(s.currentIndex, 0)
+        compare(App.store.name, "Vira Budar")
+    }
+
+    // The objectNames met pressing Tab from the first item until the chain comes round.
+    function tabWalk(s) {
+        const names = []
+        let item = s.nextItemInFocusChain(true)
+        const first = item
+        item.forceActiveFocus(Qt.TabFocusReason)
+        for (let n = 0; n < 200; ++n) {
+            names.push(item.objectName)
+            keyClick(Qt.Key_Tab)
+            item = s.Window.activeFocusItem
+            if (item === first)
+                break
+        }
+        return names
+    }
+    function test_tabOrderFollowsReading_data() {
+        return [
+            { tag: "reading wide", tab: 0, width: 900, nav: "rail_", first: ["editPersonButton", "shareButton", "pdfButton"] },
+            { tag: "reading narrow", tab: 0, width: 400, nav: "bottom_", first: ["editPersonButton", "shareButton", "pdfButton"] },
+            { tag: "lo shu", tab: 1, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "numbers", tab: 2, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "compatibility", tab: 3, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "forecast", tab: 4, width: 900, nav: "rail_", first: ["editPersonButton", "previousYear", "nextYear"] },
+            { tag: "remedies", tab: 5, width: 900, nav: "rail_", first: ["editPersonButton", "input", "saveAndNextButton"] },
+            { tag: "learn", tab: 6, width: 900, nav: "rail_", first: ["editPersonButton"] },
+            { tag: "tools", tab: 7, width: 900, nav: "rail_", first: [] },
+            { tag: "next person", tab: 1, width: 900, nav: "rail_", blank: true, first: ["editPersonButton", "enterPersonButton"] }
+        ]
+    }
+    function test_tabOrderFollowsReading(data) {
+        if (data.blank)
+            App.store.setActive("", App.store.dobIso)
+        const s = makeShell(data.width)
+        s.currentIndex = data.tab
+        waitForRendering(s)
+        const names = tabWalk(s)
+        // The person bar, then the tab's controls, then the eight tabs, then the app bar.
+        const firstNav = names.indexOf(data.nav + "reading")
+        const language = names.indexOf("languageButton")
+        verify(firstNav > 0, names.join(" "))
+        compare(names.slice(firstNav, firstNav + 8),
+                ["reading", "loshu", "numbers", "compatibility", "forecast", "remedies", "learn", "tools"].map(j => data.nav + j))
+        verify(language > firstNav + 7, names.join(" "))
+        compare(names.slice(language, language + 3), ["languageButton", "themeToggle", "overflowButton"])
+        let at = -1
+        for (const name of data.first) {
+            const i = names.indexOf(name)
+            verify(i > at && i < firstNav, name + " in " + names.join(" "))
+            at = i
+        }
+        // Enter on a tab opens it.
+        findChild(s, data.nav + "forecast").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(s.currentIndex, 4)
+    }
+
+    // What a screen reader would say for an item the keyboard can reach.
+    function spokenName(item) {
+        return item.Accessible.name || ""
+    }
+    function unnamed(item, out) {
+        if (!item.visible)
+            return
+        if (item.activeFocusOnTab && item.enabled && spokenName(item).trim().length === 0)
+            out.push((item.objectName || String(item)) + " in " + String(item.parent))
+        for (let i = 0; i < item.children.length; ++i)
+            unnamed(item.children[i], out)
+    }
+    function test_everyControlHasAName_data() {
+        const rows = []
+        for (let i = 0; i < 8; ++i)
+            rows.push({ tag: String(i), tab: i })
+        return rows
+    }
+    function test_everyControlHasAName(data) {
+        App.store.setActive("Asha", "1987-09-05")
+        App.store.savePerson()
+        const s = makeShell(900)
+        s.currentIndex = data.tab
+        waitForRendering(s)
+        const out = []
+        unnamed(s, out)
+        compare(out, [])
+        if (data.tab === 0) {
+            const badge = findChild(s, "badge_life_path")
+            compare(badge.Accessible.name, "Life Path (Bhagyank): " + badge.number)
+        }
+    }
+
+    Component { id: gridComponent; LoshuGridView { width: 300 } }
+
+    function test_loshuCellsAreNamed() {
+        const grid = createTemporaryObject(gridComponent, testCase, { counts: [0, 1, 0, 0, 2, 0, 0, 0, 0, 3] })
+        compare(findChild(grid, "loshuCell1").Accessible.name, "1: present once")
+        compare(findChild(grid, "loshuCell4").Accessible.name, "4: present twice")
+        compare(findChild(grid, "loshuCell9").Accessible.name, "9: present 3 times")
+        compare(findChild(grid, "loshuCell5").Accessible.name, "5: missing")
+    }
+
+    Component { id: editorComponent; PersonEditor {} }
+
+    // A whole client from the keyboard: new person, name, date, Use, an identifier on Remedies,
+    // save and next, and the editor ready for the one after.
+    function test_clientRoundWithoutTheMouse() {
+        const s = makeShell(900)
+        const editor = createTemporaryObject(editorComponent, testCase)
+        s.newPerson.connect(() => editor.openFor(true))
+        App.editPersonRequested.connect(editor.openFor)
+        try {
+            keyClick(Qt.Key_N, Qt.ControlModifier)
+            tryCompare(editor, "opened", true)
+            const name = findChild(editor.contentItem, "personNameField")
+            tryCompare(name, "activeFocus", true)
+            compare(name.text, "")
+            for (const c of "Asha")
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            // Its keys are the window's again once the sheet has slid away.
+            tryCompare(editor, "visible", false)
+            compare(App.store.name, "Asha")
+            compare(App.store.dobIso, "1990-08-16")
+
+            keyClick(Qt.Key_6, Qt.ControlModifier)
+            compare(s.currentIndex, 5)
+            waitForRendering(s)
+            let focused = null
+            for (let n = 0; n < 60; ++n) {
+                keyClick(Qt.Key_Tab)
+                focused = s.Window.activeFocusItem
+                if (focused && focused.objectName === "input")
+                    break
+            }
+            compare(focused.objectName, "input")
+            for (const c of "98765")
+                keyClick(c)
+            compare(App.store.ids.mobile, "98765")
+
+            keyClick(Qt.Key_S, Qt.ControlModifier | Qt.ShiftModifier)
+            verify(App.store.blank)
+            compare(App.store.peopleCount, 1)
+            tryCompare(editor, "opened", true)
+            tryCompare(name, "activeFocus", true)
+            App.store.loadPersonAt(0)
+            compare(App.store.name, "Asha")
+            compare(App.store.ids.mobile, "98765")
+        } finally {
+            App.editPersonRequested.disconnect(editor.openFor)
+            editor.close()
+            tryCompare(editor, "visible", false)
+        }
+    }
 }

@@ -44,6 +44,51 @@ Item {
     }
     signal openHelp
     signal openApps
+    /// The person editor for a new person: a blank name, the working date kept.
+    signal newPerson
+
+    // Every key the window answers to, in the order the shortcuts dialog lists them.
+    readonly property var shortcutRows: [
+        { keys: "Ctrl+1 … Ctrl+8", label: QT_TR_NOOP("Open tabs 1 to 8") },
+        { keys: "Ctrl+N", label: QT_TR_NOOP("New person") },
+        { keys: "Ctrl+E", label: QT_TR_NOOP("Edit person") },
+        { keys: "Ctrl+S", label: QT_TR_NOOP("Save to list") },
+        { keys: "Ctrl+Shift+S", label: QT_TR_NOOP("Save person & start next") },
+        { keys: "Ctrl+F", label: QT_TR_NOOP("Find a saved person") },
+        { keys: "Ctrl+P", label: QT_TR_NOOP("Full report PDF") },
+        { keys: "Ctrl+Shift+C", label: QT_TR_NOOP("Copy the reading text") },
+        { keys: "F1", label: QT_TR_NOOP("Help & support") },
+        { keys: "Esc", label: QT_TR_NOOP("Close the open panel or dialog") },
+        { keys: "Ctrl+W", label: QT_TR_NOOP("Close the window") },
+        { keys: "Ctrl+Q", label: QT_TR_NOOP("Quit") }
+    ]
+
+    function savePerson() {
+        if (App.store.blank)
+            return
+        App.store.savePerson()
+        App.messages.show(qsTr("Saved"), 2500, "", "")
+    }
+    function saveAndNext() {
+        const name = App.store.name.trim()
+        if (!App.store.saveAndNext())
+            return
+        App.messages.show(qsTr("Saved {name}. Ready for the next person.").replace("{name}", name), 4000, "", "")
+        App.editPerson()
+    }
+    function copyReading() {
+        if (App.store.blank)
+            return
+        Report.copyText(Report.readingText(App.store.name, App.store.dobIso))
+        App.messages.show(qsTr("Copied"), 2500, "", "")
+    }
+    function findPerson() {
+        if (App.store.peopleCount > 0)
+            findPicker.open()
+    }
+    function showShortcuts() {
+        shortcutsDialog.open()
+    }
 
     function showAbout() {
         about.open()
@@ -63,6 +108,193 @@ Item {
     }
     Component.onCompleted: Qt.callLater(onJump)
 
+    // The window's keys. A text field with focus keeps the keys it edits with (the toolkit asks
+    // it first), and an open modal panel blocks them all but its own.
+    Repeater {
+        model: shell.tabs
+
+        Item {
+            required property int index
+
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                context: Qt.WindowShortcut
+                onActivated: shell.currentIndex = index
+            }
+        }
+    }
+    Shortcut {
+        objectName: "newPersonShortcut"
+        sequence: "Ctrl+N"
+        context: Qt.WindowShortcut
+        onActivated: shell.newPerson()
+    }
+    Shortcut {
+        sequence: "Ctrl+E"
+        context: Qt.WindowShortcut
+        onActivated: App.editPerson()
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        context: Qt.WindowShortcut
+        onActivated: shell.savePerson()
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+S"
+        context: Qt.WindowShortcut
+        onActivated: shell.saveAndNext()
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.WindowShortcut
+        onActivated: shell.findPerson()
+    }
+    Shortcut {
+        sequence: "Ctrl+P"
+        context: Qt.WindowShortcut
+        enabled: !App.store.blank
+        onActivated: Report.downloadPdf(App.store.name, App.store.dobIso)
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+C"
+        context: Qt.WindowShortcut
+        onActivated: shell.copyReading()
+    }
+    Shortcut {
+        sequence: "F1"
+        context: Qt.WindowShortcut
+        onActivated: shell.openHelp()
+    }
+    Shortcut {
+        sequences: [StandardKey.Quit]
+        context: Qt.WindowShortcut
+        onActivated: Qt.quit()
+    }
+    Shortcut {
+        sequences: [StandardKey.Close]
+        context: Qt.WindowShortcut
+        onActivated: if (shell.Window.window) shell.Window.window.close()
+    }
+
+    Item {
+        id: frame
+
+        anchors.top: appBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+
+        // The tab's own controls come first in the Tab order, then the navigation.
+        HudBackground {
+            id: background
+
+            x: shell.wide ? rail.width + 1 : 0
+            width: parent.width - x
+            height: parent.height - (shell.wide ? 0 : bottomBar.height)
+
+            Loader {
+                id: body
+
+                objectName: "tabBody"
+                anchors.fill: parent
+                sourceComponent: shell.showsPrompt ? nextPerson
+                                                   : (shell.screens[shell.currentIndex] || emptyTab)
+            }
+        }
+        Rectangle {
+            id: rail
+
+            objectName: "sideNavigation"
+            visible: shell.wide
+            width: visible ? 96 : 0
+            height: parent.height
+            color: HudTheme.bar
+
+            Flickable {
+                anchors.fill: parent
+                contentHeight: railColumn.implicitHeight + 16
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+
+                Column {
+                    id: railColumn
+
+                    y: 8
+                    width: parent.width
+                    spacing: 4
+
+                    Repeater {
+                        model: shell.tabs
+
+                        NavItem {
+                            required property int index
+                            required property var modelData
+
+                            objectName: "rail_" + modelData.jump
+                            width: railColumn.width
+                            iconName: modelData.icon
+                            label: qsTr(modelData.label)
+                            selected: shell.currentIndex === index
+                            labelVisible: true
+                            wrapLabel: true
+                            labelSize: 11
+                            indicatorOpacity: 0.18
+                            onClicked: shell.currentIndex = index
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle {
+            visible: shell.wide
+            x: rail.width
+            width: 1
+            height: parent.height
+            color: HudTheme.line
+        }
+        Rectangle {
+            id: bottomBar
+
+            objectName: "bottomNavigation"
+            visible: !shell.wide
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: visible ? 68 : 0
+            color: HudTheme.bar
+
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: HudTheme.line
+            }
+            Row {
+                anchors.fill: parent
+                anchors.topMargin: 4
+
+                Repeater {
+                    model: shell.tabs
+
+                    NavItem {
+                        required property int index
+                        required property var modelData
+
+                        objectName: "bottom_" + modelData.jump
+                        width: bottomBar.width / shell.tabs.length
+                        iconName: modelData.icon
+                        label: qsTr(modelData.label)
+                        selected: shell.currentIndex === index
+                        labelVisible: shell.showAllLabels || selected
+                        spreadSelected: !shell.showAllLabels
+                        labelSize: 10.5
+                        indicatorOpacity: 0.20
+                        onClicked: shell.currentIndex = index
+                    }
+                }
+            }
+        }
+    }
+
+    // Last in the Tab order, drawn over the frame.
     Rectangle {
         id: appBar
 
@@ -130,6 +362,7 @@ Item {
                 property bool menuUsed: false
 
                 objectName: "languageButton"
+                Accessible.name: qsTr("Language")
                 leftPadding: shell.wide ? 8 : 4
                 rightPadding: shell.wide ? 8 : 4
                 onClicked: {
@@ -211,14 +444,16 @@ Item {
 
                 objectName: "overflowButton"
                 iconName: "more_vert"
+                tip: qsTr("More options")
                 onClicked: overflowMenu.open()
 
                 Menu {
                     id: overflowMenu
 
                     // As wide as its longest entry, within the window, hanging from the button.
-                    width: Math.min(shell.width - 16, Math.max(200, exportItem.implicitWidth, importItem.implicitWidth,
-                                                              resetItem.implicitWidth, aboutItem.implicitWidth))
+                    width: Math.min(shell.width - 16, Math.max(200, exportItem.naturalWidth, importItem.naturalWidth,
+                                                              resetItem.naturalWidth, shortcutsItem.naturalWidth,
+                                                              aboutItem.naturalWidth))
                     x: overflowButton.width - width
                     y: overflowButton.height
 
@@ -244,128 +479,18 @@ Item {
                         onTriggered: App.resetAll()
                     }
                     HudMenuItem {
+                        id: shortcutsItem
+
+                        objectName: "shortcutsItem"
+                        text: qsTr("Keyboard shortcuts")
+                        onTriggered: shell.showShortcuts()
+                    }
+                    HudMenuItem {
                         id: aboutItem
 
                         objectName: "aboutItem"
                         text: qsTr("About")
                         onTriggered: shell.showAbout()
-                    }
-                }
-            }
-        }
-    }
-
-    Item {
-        id: frame
-
-        anchors.top: appBar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-
-        Rectangle {
-            id: rail
-
-            objectName: "sideNavigation"
-            visible: shell.wide
-            width: visible ? 96 : 0
-            height: parent.height
-            color: HudTheme.bar
-
-            Flickable {
-                anchors.fill: parent
-                contentHeight: railColumn.implicitHeight + 16
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-
-                Column {
-                    id: railColumn
-
-                    y: 8
-                    width: parent.width
-                    spacing: 4
-
-                    Repeater {
-                        model: shell.tabs
-
-                        NavItem {
-                            required property int index
-                            required property var modelData
-
-                            objectName: "rail_" + modelData.jump
-                            width: railColumn.width
-                            iconName: modelData.icon
-                            label: qsTr(modelData.label)
-                            selected: shell.currentIndex === index
-                            labelVisible: true
-                            wrapLabel: true
-                            labelSize: 11
-                            indicatorOpacity: 0.18
-                            onClicked: shell.currentIndex = index
-                        }
-                    }
-                }
-            }
-        }
-        Rectangle {
-            visible: shell.wide
-            x: rail.width
-            width: 1
-            height: parent.height
-            color: HudTheme.line
-        }
-        HudBackground {
-            id: background
-
-            x: shell.wide ? rail.width + 1 : 0
-            width: parent.width - x
-            height: parent.height - (shell.wide ? 0 : bottomBar.height)
-
-            Loader {
-                id: body
-
-                objectName: "tabBody"
-                anchors.fill: parent
-                sourceComponent: shell.showsPrompt ? nextPerson
-                                                   : (shell.screens[shell.currentIndex] || emptyTab)
-            }
-        }
-        Rectangle {
-            id: bottomBar
-
-            objectName: "bottomNavigation"
-            visible: !shell.wide
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: visible ? 68 : 0
-            color: HudTheme.bar
-
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: HudTheme.line
-            }
-            Row {
-                anchors.fill: parent
-                anchors.topMargin: 4
-
-                Repeater {
-                    model: shell.tabs
-
-                    NavItem {
-                        required property int index
-                        required property var modelData
-
-                        objectName: "bottom_" + modelData.jump
-                        width: bottomBar.width / shell.tabs.length
-                        iconName: modelData.icon
-                        label: qsTr(modelData.label)
-                        selected: shell.currentIndex === index
-                        labelVisible: shell.showAllLabels || selected
-                        spreadSelected: !shell.showAllLabels
-                        labelSize: 10.5
-                        indicatorOpacity: 0.20
-                        onClicked: shell.currentIndex = index
                     }
                 }
             }
@@ -399,6 +524,76 @@ Item {
     Component { id: remediesScreen; RemediesScreen {} }
     Component { id: toolsScreen; ToolsScreen {} }
 
+    // The saved people picked from the keyboard, on every tab (Check tools has no person bar).
+    PeoplePicker {
+        id: findPicker
+
+        objectName: "findPeoplePicker"
+        parent: Overlay.overlay
+        x: parent ? parent.width - width - 8 : 0
+        y: appBar.height + 8
+        showAligned: true
+        onPicked: (index, name, dobIso) => App.store.loadPersonAt(index)
+    }
+    HudDialog {
+        id: shortcutsDialog
+
+        objectName: "shortcutsDialog"
+        modal: true
+        anchors.centerIn: Overlay.overlay
+        width: Math.max(280, Math.min(520, shell.width - 32))
+        height: Math.min(implicitHeight, shell.height - 32)
+        title: qsTr("Keyboard shortcuts")
+        standardButtons: Dialog.Close
+        background: Rectangle {
+            radius: HudTheme.radiusDialog
+            color: HudTheme.surface
+            border.color: HudTheme.alpha(HudTheme.primary, 0.35)
+        }
+
+        contentItem: Flickable {
+            implicitHeight: shortcutColumn.implicitHeight
+            contentHeight: shortcutColumn.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: shortcutColumn
+
+                width: parent.width
+                spacing: 8
+
+                Repeater {
+                    model: shell.shortcutRows
+
+                    RowLayout {
+                        required property var modelData
+
+                        width: shortcutColumn.width
+                        spacing: 12
+
+                        HudText {
+                            Layout.preferredWidth: Math.min(130, shortcutColumn.width * 0.4)
+                            Layout.alignment: Qt.AlignTop
+                            text: modelData.keys
+                            color: HudTheme.accent
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            wrapMode: Text.Wrap
+                        }
+                        HudText {
+                            Layout.fillWidth: true
+                            text: qsTr(modelData.label)
+                            color: HudTheme.text
+                            font.pixelSize: 14
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                }
+            }
+        }
+    }
     Popup {
         id: about
 

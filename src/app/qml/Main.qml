@@ -90,6 +90,7 @@ ApplicationWindow {
         sourceComponent: HomeShell {
             onOpenHelp: window.made(helpPage).show()
             onOpenApps: window.made(appsPage).show()
+            onNewPerson: window.made(editor).openFor(true)
         }
     }
     // Pages and dialogs are made the first time they are needed, so a start draws none of them.

@@ -17,6 +17,7 @@ Button {
     font.weight: Font.DemiBold
     // The style would set button labels in capitals; they are shown as written.
     font.capitalization: Font.MixedCase
+    Accessible.name: text
     contentItem: Item {
         id: content
 
@@ -76,5 +77,16 @@ Button {
                                                  : HudTheme.raised)
         border.width: button.outlined ? 1 : 0
         border.color: HudTheme.alpha(HudTheme.primary, 0.7)
+
+        // The keyboard's place: a ring just outside the button.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            visible: button.visualFocus
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: HudTheme.accent
+        }
     }
 }

@@ -6,6 +6,18 @@ import Numerology
 MenuItem {
     id: item
 
+    /// The entry's width with its text on one line, measured apart so a menu sized from it does
+    /// not depend on how the entry wraps.
+    readonly property real naturalWidth: leftPadding + rightPadding + Math.ceil(oneLine.implicitWidth)
+
+    HudText {
+        id: oneLine
+
+        visible: false
+        text: item.text
+        font: item.font
+    }
+
     contentItem: HudText {
         text: item.text
         font: item.font

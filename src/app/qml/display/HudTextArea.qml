@@ -10,6 +10,16 @@ TextArea {
 
     property string hint
 
+    // Tab leaves the area, as it does every other field: no text here needs a tab character.
+    Keys.onTabPressed: event => {
+        nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        event.accepted = true
+    }
+    Keys.onBacktabPressed: event => {
+        nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+        event.accepted = true
+    }
+
     // Tall enough for the whole hint while empty: the style only measures its own placeholder.
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              contentHeight + topPadding + bottomPadding,

@@ -12,6 +12,9 @@ TextField {
     /// The hint may be cut: its whole text is shown elsewhere, such as the title above it.
     property bool hintElideAllowed: false
 
+    // A field with a label above it takes the label's words as its name.
+    Accessible.name: hint
+
     Component.onCompleted: {
         for (let i = 0; i < children.length; ++i) {
             if (children[i].textFormat !== undefined)

@@ -66,6 +66,7 @@ Column {
             id: input
 
             objectName: "input"
+            Accessible.name: box.label.length > 0 ? box.label : hint
             Layout.fillWidth: true
             selectByMouse: true
             onTextEdited: box.edited(text)

@@ -26,6 +26,12 @@ Item {
                 readonly property int count: view.counts[modelData] || 0
 
                 objectName: "loshuCell" + modelData
+                Accessible.role: Accessible.Cell
+                Accessible.name: (count === 0 ? qsTr("{n}: missing")
+                                  : count === 1 ? qsTr("{n}: present once")
+                                  : count === 2 ? qsTr("{n}: present twice")
+                                  : qsTr("{n}: present {count} times").replace("{count}", count))
+                                 .replace("{n}", modelData)
                 width: view.cell
                 height: view.cell
 

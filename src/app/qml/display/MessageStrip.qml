@@ -22,6 +22,9 @@ Rectangle {
 
     objectName: "messageStrip"
     visible: false
+    // Read out by a screen reader as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
     width: Math.min(560, (parent ? parent.width : 560) - 32)
     height: row.implicitHeight + 24
     radius: HudTheme.radiusControl

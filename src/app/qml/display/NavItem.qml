@@ -22,6 +22,17 @@ Item {
 
     signal clicked
 
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: item.label
+    Accessible.selected: item.selected
+    Accessible.onPressAction: item.clicked()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            item.clicked()
+            event.accepted = true
+        }
+    }
     implicitHeight: wrapLabel ? Math.max(60, navLabel.y + navLabel.implicitHeight + 8) : 60
 
     Rectangle {
@@ -35,6 +46,8 @@ Item {
         radius: 15
         color: item.selected ? HudTheme.alpha(HudTheme.primary, item.indicatorOpacity)
                              : (mouse.containsMouse ? HudTheme.alpha(HudTheme.primary, 0.08) : "transparent")
+        border.width: item.activeFocus ? 2 : 0
+        border.color: HudTheme.accent
     }
     Icon {
         anchors.centerIn: indicator

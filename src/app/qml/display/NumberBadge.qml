@@ -15,6 +15,16 @@ Item {
     signal clicked
 
     implicitWidth: label.length > 0 ? size + 24 : size
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label.length > 0 ? label + ": " + number : String(number)
+    Accessible.onPressAction: badge.clicked()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            badge.clicked()
+            event.accepted = true
+        }
+    }
     implicitHeight: size + (label.length > 0 ? caption.implicitHeight + 6 : 0)
 
     Item {
@@ -35,6 +45,15 @@ Item {
             anchors.fill: parent
             color: badge.color
             borderWidth: badge.borderWidth
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -4
+            visible: badge.activeFocus
+            radius: width / 2
+            color: "transparent"
+            border.width: 2
+            border.color: HudTheme.accent
         }
         HudText {
             objectName: "badgeNumber"

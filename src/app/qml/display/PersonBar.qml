@@ -71,7 +71,7 @@ HudPanel {
             objectName: "savedPeopleButton"
             visible: bar.store.peopleCount > 0
             iconName: "group"
-            tip: qsTr("Saved people")
+            tip: qsTr("Saved people") + " (Ctrl+F)"
             onClicked: savedMenu.open()
 
             PeoplePicker {
@@ -90,7 +90,7 @@ HudPanel {
         IconButton {
             objectName: "editPersonButton"
             iconName: "edit"
-            tip: qsTr("Edit person")
+            tip: qsTr("Edit person") + " (Ctrl+E)"
             onClicked: App.editPerson()
         }
     }

@@ -11,10 +11,14 @@ Drawer {
     readonly property NumStore store: App.store
     property string workingName
     property string workingIso
+    // Set by openFor(true) for the next opening only: a new person, the working date kept.
+    property bool startBlank: false
 
-    function openFor() {
+    function openFor(blank) {
+        startBlank = blank === true
         open()
         nameField.forceActiveFocus()
+        nameField.selectAll()
     }
 
     objectName: "personEditor"
@@ -26,9 +30,10 @@ Drawer {
     // However it opens (the edit button, or a drag up from the window's edge), it starts from the
     // person now current.
     onAboutToShow: {
-        workingName = store.name
+        workingName = startBlank ? "" : store.name
         workingIso = store.dobIso
         nameField.text = workingName
+        startBlank = false
     }
 
     // Only the top corners are rounded: the rectangle runs on below the sheet's bottom edge.
@@ -90,6 +95,7 @@ Drawer {
                     id: nameField
 
                     objectName: "personNameField"
+                    Accessible.name: qsTr("Full name")
                     width: parent.width
                     // The style pads its fields on every side; this box does the spacing.
                     leftPadding: 0
@@ -102,16 +108,19 @@ Drawer {
                     background: null
                     inputMethodHints: Qt.ImhNoPredictiveText
                     onTextEdited: editor.workingName = text
-                    onAccepted: useButton.clicked()
+                    onAccepted: dobField.forceActiveFocus()
                 }
             }
         }
         DateField {
+            id: dobField
+
             objectName: "personDobField"
             Layout.fillWidth: true
             label: qsTr("Date of birth")
             iso: editor.workingIso
             onPicked: iso => editor.workingIso = iso
+            onAccepted: useButton.clicked()
         }
         // Side by side while both labels fit in half the width, else one above the other.
         GridLayout {

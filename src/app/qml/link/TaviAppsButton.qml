@@ -9,6 +9,7 @@ ToolButton {
     signal openApps
 
     objectName: "appsButton"
+    Accessible.name: qsTranslate("rt", "TAVI apps")
     implicitWidth: 40
     implicitHeight: 40
     contentItem: Item {

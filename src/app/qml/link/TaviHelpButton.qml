@@ -9,6 +9,7 @@ ToolButton {
     signal openHelp
 
     objectName: "helpButton"
+    Accessible.name: qsTranslate("rt", "Help & support")
     implicitWidth: 40
     implicitHeight: 40
     contentItem: HudText {
@@ -21,6 +22,6 @@ ToolButton {
 
     HudToolTip {
         visible: button.hovered
-        text: qsTranslate("rt", "Help & support")
+        text: qsTranslate("rt", "Help & support") + " (F1)"
     }
 }

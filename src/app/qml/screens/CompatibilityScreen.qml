@@ -62,6 +62,7 @@ TabBody {
                 id: pickButton
 
                 objectName: "pickSavedPerson"
+                Accessible.name: qsTr("Pick saved person")
                 anchors.right: parent.right
                 // As wide as its label on one line, at most the card's width, where the label wraps.
                 width: Math.min(leftPadding + pickIcon.width + 6 + pickLabel.implicitWidth + rightPadding,

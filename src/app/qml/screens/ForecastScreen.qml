@@ -84,6 +84,7 @@ TabBody {
                 IconButton {
                     objectName: "previousYear"
                     iconName: "chevron_left"
+                    tip: qsTr("Previous year")
                     implicitWidth: 32
                     implicitHeight: 32
                     onClicked: screen.store.setForecastYear(screen.store.forecastYear - 1)
@@ -99,6 +100,7 @@ TabBody {
                 IconButton {
                     objectName: "nextYear"
                     iconName: "chevron_right"
+                    tip: qsTr("Next year")
                     implicitWidth: 32
                     implicitHeight: 32
                     onClicked: screen.store.setForecastYear(screen.store.forecastYear + 1)

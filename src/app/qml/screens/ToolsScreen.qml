@@ -109,6 +109,7 @@ TabBody {
 
             ToolButton {
                 objectName: "useCurrentPerson"
+                Accessible.name: qsTr("Use the current person")
                 visible: screen.store.name.trim().length > 0
                 onClicked: {
                     checkNameBox.text = screen.store.name
@@ -133,6 +134,7 @@ TabBody {
                 id: savedButton
 
                 objectName: "toolsSavedPeople"
+                Accessible.name: qsTr("Saved people")
                 visible: screen.store.peopleCount > 0
                 onClicked: savedMenu.open()
                 HudToolTip {
@@ -202,6 +204,7 @@ TabBody {
                     id: checkItems
 
                     objectName: "checkItemsField"
+                    Accessible.name: qsTr("Words, letters or numbers to check")
                     wrapMode: TextEdit.NoWrap
                     hint: "Shree Ganesh Traders\n9876543210\nHR26 AB 1234"
                     selectByMouse: true
