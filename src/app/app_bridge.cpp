@@ -89,6 +89,18 @@ void AppBridge::resetAll()
     m_context.backup().reset();
 }
 
+bool AppBridge::saveAndNext()
+{
+    const QString name = m_context.store().name().trimmed();
+    if (!m_context.store().saveAndNext())
+        return false;
+    m_context.messages().show(t(QStringLiteral("Saved {name}. Ready for the next person."))
+                                  .replace(QStringLiteral("{name}"), name),
+                              4000);
+    emit editPersonRequested();
+    return true;
+}
+
 void AppBridge::exportPeople(const QUrl& folder)
 {
     m_context.backup().exportToFolder(folder.toLocalFile());

@@ -97,6 +97,9 @@ public:
     Q_INVOKABLE void importPeople(const QUrl& file);
     /// Asks the window to open the person editor.
     Q_INVOKABLE void editPerson() { emit editPersonRequested(); }
+    /// Saves the current person with their numbers, clears for the next one, says so and opens
+    /// the editor; false, and nothing said, when there is nobody to save.
+    Q_INVOKABLE bool saveAndNext();
     /// Hands lines to the Check tools tab, to check against a person, and shows that tab.
     Q_INVOKABLE void checkInTools(const QString& name, const QString& dobIso,
                                   const QStringList& items);

@@ -1,6 +1,7 @@
 // Every tab and page of the real app, in every language at a phone's and a desktop's width, with
 // a person whose texts are long: no text may be cut unless it is marked as allowed to be, nothing
-// may stand out of its card or the window, and no English may be left in a translated language.
+// may stand out of its card or the window, no English may be left in a translated language, and
+// every control the keyboard reaches has a spoken name and role.
 
 #include "app/app_context.h"
 #include "app/startup.h"
@@ -12,6 +13,7 @@
 #include "store/preferences.h"
 #include "wait_for.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -50,7 +52,8 @@ const QStringList tabs{u"reading"_s,  u"loshu"_s,    u"numbers"_s, u"compatibili
 const QList<std::pair<QString, QString>> pages{
     {u"editor"_s, u"reading"_s},    {u"picker"_s, u"reading"_s},    {u"about"_s, u"reading"_s},
     {u"share"_s, u"reading"_s},     {u"apps"_s, u"reading"_s},      {u"help"_s, u"reading"_s},
-    {u"spelling"_s, u"remedies"_s}, {u"languages"_s, u"reading"_s}, {u"menu"_s, u"reading"_s}};
+    {u"spelling"_s, u"remedies"_s}, {u"languages"_s, u"reading"_s}, {u"menu"_s, u"reading"_s},
+    {u"shortcuts"_s, u"reading"_s}};
 
 // The lines handed to Check tools: one of each kind it checks.
 const QStringList toolsLines{u"Chakravarthy Precision Engineering Works"_s,
@@ -213,9 +216,16 @@ private:
 
     void checkLanguage(QQuickItem* item, const QString& text)
     {
+        checkLanguageOf(shortType(item) + u" "_s + quoted(item), text);
+    }
+
+    void checkLanguageOf(const QString& what, const QString& text)
+    {
         static const QRegularExpression address(u"\\b\\w+://\\S+"_s);
         static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
-        QString own = QString(text).remove(address);
+        // Keys are named as they are printed on the keyboard, in every language.
+        static const QRegularExpression keys(u"\\b(?:(?:Ctrl|Shift|Alt)\\+)+\\S+|\\bEsc\\b"_s);
+        QString own = QString(text).remove(address).remove(keys);
         if (!own.contains(latinWord))
             return;
         // A text cut with an ellipsis is matched by what is left of it.
@@ -232,8 +242,32 @@ private:
                 english << word;
         }
         if (!english.isEmpty())
-            m_problems << u"%1 %2 is English (%3)"_s.arg(shortType(item), quoted(item),
-                                                         english.join(u' '));
+            m_problems << u"%1 is English (%2)"_s.arg(what, english.join(u' '));
+    }
+
+    // What a screen reader says for a control the keyboard reaches: a name in the language
+    // shown, and what kind of control it is.
+    void checkSpoken(QQuickItem* item)
+    {
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(item);
+        QString name = spoken ? spoken->text(QAccessible::Name).simplified() : QString();
+        QAccessible::Role role = spoken ? spoken->role() : QAccessible::NoRole;
+        // Once a screen reader listens, a button or menu entry names itself with its text and
+        // gives its own role (offscreen there is no reader to switch that on).
+        if (item->inherits("QQuickAbstractButton")) {
+            if (name.isEmpty())
+                name = item->property("text").toString().simplified();
+            if (role == QAccessible::NoRole)
+                role = QAccessible::Button;
+        }
+        const QString what = u"%1 %2"_s.arg(shortType(item), item->objectName());
+        if (name.isEmpty())
+            m_problems << what + u" is reached with Tab but has no spoken name"_s;
+        // A name that is the control's own text is checked where that text is shown.
+        else if (m_translated && name != item->property("text").toString().simplified())
+            checkLanguageOf(what + u" spoken as"_s, name);
+        if (role == QAccessible::NoRole || role == QAccessible::Client)
+            m_problems << what + u" is reached with Tab but has no role"_s;
     }
 
     void walk(QQuickItem* item, Bounds bounds)
@@ -242,6 +276,8 @@ private:
             return;
         if (isA(item, "Icon") || isA(item, "CursorDelegate"))
             return;
+        if (item->activeFocusOnTab() && item->isEnabled())
+            checkSpoken(item);
         const bool text = item->inherits("QQuickText");
         if (text)
             checkText(item, bounds);

@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
                        "inputs on the Check tools tab), spelling (the "
                        "Remedies tab's spelling suggestions), picker (the "
                        "saved people list of the Compatibility or Check "
-                       "tools tab) or about."),
+                       "tools tab), about or shortcuts."),
         QStringLiteral("page"));
     cli.addOptions({size, lang, theme, tab, out, state, page});
     cli.process(app);

@@ -69,13 +69,6 @@ Item {
         App.store.savePerson()
         App.messages.show(qsTr("Saved"), 2500, "", "")
     }
-    function saveAndNext() {
-        const name = App.store.name.trim()
-        if (!App.store.saveAndNext())
-            return
-        App.messages.show(qsTr("Saved {name}. Ready for the next person.").replace("{name}", name), 4000, "", "")
-        App.editPerson()
-    }
     function copyReading() {
         if (App.store.blank)
             return
@@ -142,7 +135,7 @@ Item {
     Shortcut {
         sequence: "Ctrl+Shift+S"
         context: Qt.WindowShortcut
-        onActivated: shell.saveAndNext()
+        onActivated: App.saveAndNext()
     }
     Shortcut {
         sequence: "Ctrl+F"
@@ -375,6 +368,9 @@ Item {
                         langMenu.open()
                     }
                 }
+
+                FocusRing {}
+
                 HudToolTip {
                     objectName: "languageTip"
                     visible: langButton.hovered
@@ -413,6 +409,7 @@ Item {
                             required property var modelData
 
                             objectName: "lang_" + modelData.code
+                            Accessible.name: modelData.name
                             onTriggered: App.setLang(modelData.code)
                             contentItem: Row {
                                 spacing: 10
@@ -544,7 +541,17 @@ Item {
         width: Math.max(280, Math.min(520, shell.width - 32))
         height: Math.min(implicitHeight, shell.height - 32)
         title: qsTr("Keyboard shortcuts")
-        standardButtons: Dialog.Close
+        footer: DialogButtonBox {
+            // The dialog's own rounded panel shows through.
+            background: null
+
+            HudButton {
+                objectName: "shortcutsClose"
+                flat: true
+                text: qsTr("Close")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
         background: Rectangle {
             radius: HudTheme.radiusDialog
             color: HudTheme.surface

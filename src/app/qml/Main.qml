@@ -29,6 +29,8 @@ ApplicationWindow {
             shell.bodyItem.openPicker()
         else if (name === "about" && shell)
             shell.showAbout()
+        else if (name === "shortcuts" && shell)
+            shell.showShortcuts()
     }
 
     width: 1280

@@ -22,6 +22,9 @@ Rectangle {
 
     /// Digits typed so far, day first (up to ddmmyyyy); the date is taken once all eight are in.
     property string typed
+    /// Enter was pressed before the typed date was whole or real; cleared by the next digit.
+    property bool unfinished: false
+    onTypedChanged: unfinished = false
     readonly property string typedShown: typed.length > 4 ? typed.slice(0, 2) + "/" + typed.slice(2, 4) + "/" + typed.slice(4)
                                          : (typed.length > 2 ? typed.slice(0, 2) + "/" + typed.slice(2) : typed)
 
@@ -74,7 +77,11 @@ Rectangle {
         } else if (event.key === Qt.Key_Space) {
             picker.openAt(field.iso.length > 0 ? field.iso : field.startIso)
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            field.accepted()
+            // A date still being typed is never taken for the one shown before it.
+            if (field.typed.length > 0)
+                field.unfinished = true
+            else
+                field.accepted()
         } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Right) {
             field.typed = ""
             field.picked(field.steppedIso(1))
@@ -127,7 +134,7 @@ Rectangle {
                 text: field.typed.length > 0 ? field.typedShown
                                              : (field.iso.length > 0 ? Engine.shownDate(field.iso) : field.placeholder)
                 // Eight digits that make no date stay on show, marked, until corrected.
-                color: field.typed.length === 8 ? HudTheme.bad : HudTheme.text
+                color: field.typed.length === 8 || field.unfinished ? HudTheme.bad : HudTheme.text
                 font.pixelSize: 16
             }
         }

@@ -19,16 +19,8 @@ ToolButton {
     }
     Accessible.name: tip
 
-    // The keyboard's place, in the same ring as the other controls.
-    Rectangle {
-        anchors.centerIn: parent
-        width: Math.min(parent.width, parent.height)
-        height: width
-        visible: button.visualFocus
-        radius: width / 2
-        color: "transparent"
-        border.width: 2
-        border.color: HudTheme.accent
+    FocusRing {
+        round: true
     }
 
     HudToolTip {

@@ -12,6 +12,12 @@ Popup {
 
     signal picked(int index, string name, string dobIso)
 
+    // The row under the keyboard's highlight, as if clicked.
+    function pickCurrent() {
+        if (list.currentItem)
+            list.currentItem.clicked()
+    }
+
     width: Overlay.overlay ? Math.min(360, Overlay.overlay.width - 16) : 360
     height: Math.min(460, list.contentHeight + filter.height + 24)
     padding: 8
@@ -36,6 +42,12 @@ Popup {
             objectName: "peopleFilter"
             Layout.fillWidth: true
             hint: qsTr("Search")
+            // The arrows move through the list and Enter picks, so the filter never has to let go.
+            Keys.onDownPressed: list.incrementCurrentIndex()
+            Keys.onUpPressed: list.decrementCurrentIndex()
+            Keys.onReturnPressed: picker.pickCurrent()
+            Keys.onEnterPressed: picker.pickCurrent()
+            onTextChanged: list.currentIndex = 0
         }
         ListView {
             id: list
@@ -60,6 +72,8 @@ Popup {
 
                 objectName: "person" + index
                 width: list.width
+                highlighted: ListView.isCurrentItem
+                Accessible.name: row.name + ", " + row.dobText
                 onClicked: {
                     picker.picked(list.model.mapToSource(list.model.index(index, 0)).row, name, dobIso)
                     picker.close()

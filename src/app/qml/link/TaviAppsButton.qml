@@ -39,6 +39,10 @@ ToolButton {
     }
     onClicked: openApps()
 
+    FocusRing {
+        round: true
+    }
+
     HudToolTip {
         visible: button.hovered
         text: Family.updateCount >= 1 ? qsTranslate("rt", "TAVI apps") + " · " + qsTranslate("rt", "Update available")

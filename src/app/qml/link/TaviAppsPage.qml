@@ -46,6 +46,7 @@ Popup {
                 IconButton {
                     objectName: "appsBack"
                     iconName: "chevron_left"
+                    tip: qsTr("Close")
                     onClicked: page.close()
                 }
                 HudText {

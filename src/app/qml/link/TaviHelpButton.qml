@@ -20,6 +20,10 @@ ToolButton {
     }
     onClicked: openHelp()
 
+    FocusRing {
+        round: true
+    }
+
     HudToolTip {
         visible: button.hovered
         text: qsTranslate("rt", "Help & support") + " (F1)"

@@ -43,6 +43,7 @@ Popup {
                 IconButton {
                     objectName: "helpBack"
                     iconName: "chevron_left"
+                    tip: qsTr("Close")
                     onClicked: page.close()
                 }
                 HudText {

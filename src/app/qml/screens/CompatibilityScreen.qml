@@ -68,6 +68,9 @@ TabBody {
                 width: Math.min(leftPadding + pickIcon.width + 6 + pickLabel.implicitWidth + rightPadding,
                                 parent.width)
                 onClicked: pickMenu.open()
+
+                FocusRing {}
+
                 contentItem: Row {
                     spacing: 6
 

@@ -21,15 +21,6 @@ TabBody {
         { key: "email", mark: "✉️", label: QT_TR_NOOP("Email / username"), digits: false },
         { key: "business", mark: "🏢", label: QT_TR_NOOP("Business name"), digits: false }
     ]
-    function saveAndNext() {
-        const name = store.name.trim()
-        if (!store.saveAndNext())
-            return
-        App.messages.show(qsTr("Saved {name}. Ready for the next person.").replace("{name}", name),
-                          4000, "", "")
-        App.editPerson()
-    }
-
     function openSpellings() {
         spellingDialog.openFor(store.name.trim(), store.dobIso, correction.expressionRoot)
     }
@@ -140,7 +131,7 @@ TabBody {
             width: Math.min(implicitWidth, parent.width)
             iconName: "save"
             text: qsTr("Save person & start next")
-            onClicked: screen.saveAndNext()
+            onClicked: App.saveAndNext()
         }
         HudText {
             width: parent.width

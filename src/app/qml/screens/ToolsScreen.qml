@@ -115,6 +115,9 @@ TabBody {
                     checkNameBox.text = screen.store.name
                     screen.checkDob = screen.store.dobIso
                 }
+
+                FocusRing {}
+
                 contentItem: Row {
                     spacing: 6
 
@@ -137,6 +140,9 @@ TabBody {
                 Accessible.name: qsTr("Saved people")
                 visible: screen.store.peopleCount > 0
                 onClicked: savedMenu.open()
+
+                FocusRing {}
+
                 HudToolTip {
                     visible: savedButton.hovered
                     delay: 0
