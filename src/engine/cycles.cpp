@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <cstdlib>
 
@@ -110,9 +111,31 @@ QString challengeTheme(int n)
     return n >= 0 && n <= 8 ? challengeTable()[std::size_t(n)] : QString();
 }
 
+namespace {
+
+int personalYearOf(const detail::Ymd& dob, qint64 year)
+{
+    return reduceNum(reduceNum(dob.day) + reduceNum(dob.month) + reduceNum(year));
+}
+
+// "from-to", or "from+" for the last stage.
+QString ageText(int from, std::optional<int> to)
+{
+    QString out = QString::number(from);
+    if (to) {
+        out.append(u'-');
+        out.append(QString::number(*to));
+    } else {
+        out.append(u'+');
+    }
+    return out;
+}
+
+} // namespace
+
 int personalYear(const QDate& dob, qint64 year)
 {
-    return reduceNum(reduceNum(dob.day()) + reduceNum(dob.month()) + reduceNum(year));
+    return personalYearOf(detail::ymd(dob), year);
 }
 
 int personalMonth(const QDate& dob, qint64 year, int month)
@@ -128,14 +151,18 @@ int personalDay(const QDate& dob, const QDate& date)
 MonthForecast monthForecast(const QDate& dob, qint64 year, const QDate& today)
 {
     MonthForecast out;
-    out.personalYear = personalYear(dob, year);
+    const detail::Ymd birth = detail::ymd(dob);
+    const detail::Ymd now = detail::ymd(today);
+    out.personalYear = personalYearOf(birth, year);
+    out.rows.reserve(12);
     for (int month = 1; month <= 12; ++month) {
         const int num = _b(_b(out.personalYear) + _b(month));
         out.rows.push_back({monthAbbreviation(month), num, cycleNote(num)});
     }
-    out.curMonth = personalMonth(dob, today.year(), today.month());
+    // The same sums as personalMonth and personalDay, with each date read once.
+    out.curMonth = _b(_b(personalYearOf(birth, now.year)) + _b(now.month));
     out.curMonthNote = cycleNote(out.curMonth);
-    out.curDay = personalDay(dob, today);
+    out.curDay = _b(_b(out.curMonth) + _b(now.day));
     out.curDayNote = cycleNote(out.curDay);
     return out;
 }
@@ -147,9 +174,10 @@ MonthForecast monthForecast(const QDate& dob, qint64 year)
 
 Pinnacles pinnaclesChallenges(const QDate& dob)
 {
-    const int m = _b(dob.month());
-    const int d = _b(dob.day());
-    const int y = _b(dob.year());
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    const int m = _b(digits.date.month);
+    const int d = _b(digits.date.day);
+    const int y = _b(digits.date.year);
     const int p1 = reduceNum(m + d);
     const int p2 = reduceNum(d + y);
     const int pinnacles[4] = {p1, p2, reduceNum(_b(p1) + _b(p2)), reduceNum(m + y)};
@@ -157,11 +185,12 @@ Pinnacles pinnaclesChallenges(const QDate& dob)
     const int c2 = std::abs(d - y);
     const int challenges[4] = {c1, c2, std::abs(c1 - c2), std::abs(m - y)};
 
-    const int l = lifePath(dob);
+    const int l = reduceNum(digits.sum, false);
     const int from[4] = {0, 37 - l, 46 - l, 55 - l};
     const std::optional<int> to[4] = {36 - l, 45 - l, 54 - l, std::nullopt};
 
     Pinnacles out;
+    out.stages.reserve(4);
     for (int i = 0; i < 4; ++i) {
         const int p = pinnacles[i];
         const int c = challenges[i];
@@ -171,8 +200,8 @@ Pinnacles pinnaclesChallenges(const QDate& dob)
         QString cTheme = challengeTheme(c);
         if (cTheme.isEmpty())
             cTheme = challengeTheme(0);
-        const QString age = to[i] ? u"%1-%2"_s.arg(from[i]).arg(*to[i]) : u"%1+"_s.arg(from[i]);
-        out.stages.push_back({i + 1, from[i], to[i], age, p, c, pTheme, cTheme});
+        out.stages.push_back({i + 1, from[i], to[i], ageText(from[i], to[i]), p, c,
+                              std::move(pTheme), std::move(cTheme)});
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <cstdlib>
 
@@ -22,6 +23,45 @@ QString writeDate(const QDate& date, Order order, QLatin1StringView separator, i
 }
 
 } // namespace
+
+namespace detail {
+
+Ymd ymd(const QDate& date)
+{
+    Ymd out;
+    if (date.isValid())
+        date.getDate(&out.year, &out.month, &out.day);
+    return out;
+}
+
+DateDigits dateDigits(const QDate& date)
+{
+    DateDigits out;
+    out.date = ymd(date);
+    const auto put = [&](unsigned value, int width) {
+        std::array<std::uint8_t, 10> reversed{};
+        int n = 0;
+        do {
+            reversed[std::size_t(n++)] = std::uint8_t(value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (; n < width; ++n)
+            reversed[std::size_t(n)] = 0;
+        while (n > 0) {
+            const std::uint8_t d = reversed[std::size_t(--n)];
+            out.digits[std::size_t(out.size++)] = d;
+            out.sum += d;
+        }
+    };
+    put(unsigned(out.date.day), 2);
+    put(unsigned(out.date.month), 2);
+    // Unsigned so that the most negative year still has an absolute value.
+    const int y = out.date.year;
+    put(y < 0 ? 0u - unsigned(y) : unsigned(y), 4);
+    return out;
+}
+
+} // namespace detail
 
 QString _ddmmyyyy(const QDate& date)
 {

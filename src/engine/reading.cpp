@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 namespace numerology {
 
@@ -6,13 +7,18 @@ using namespace Qt::Literals::StringLiterals;
 
 FullReading fullReading(const QString& name, const QDate& dob, int currentYear)
 {
-    return {lifePath(dob),
-            birthdayNumber(dob),
-            expressionNumber(name),
-            soulUrge(name),
-            personality(name),
-            chaldeanName(name),
-            maturityNumber(name, dob),
+    // The name's letters and the date's digits are read once for all the numbers.
+    const detail::LetterSums sums = detail::letterSums(name);
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    const int life = reduceNum(digits.sum, false);
+    const int expression = reduceNum(sums.all);
+    return {life,
+            reduceNum(digits.date.day),
+            expression,
+            reduceNum(sums.vowels),
+            reduceNum(sums.consonants),
+            reduceNum(sums.chaldean, false),
+            reduceNum(life + expression),
             personalYear(dob, currentYear),
             currentYear};
 }
@@ -25,35 +31,62 @@ FullReading fullReading(const QString& name, const QDate& dob)
 QString readingText(const QString& name, const QDate& dob, const QString& appPageUrl,
                     const Translate& t)
 {
-    // The personal year is not part of the text, so the clock's year does not matter here.
-    const FullReading r = fullReading(name, dob, dob.year());
-    const VedicRow* v = vedic(r.lifePath);
-    const MeaningRow* m = meaning(r.lifePath);
-    const int apex = triangulum(dob).apex;
-    QStringList missing;
-    for (int n : loshuGrid(dob).missing)
-        missing.append(QString::number(n));
+    const detail::LetterSums sums = detail::letterSums(name);
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    const int lifePathNumber = reduceNum(digits.sum, false);
+    const VedicRow* v = vedic(lifePathNumber);
+    const MeaningRow* m = meaning(lifePathNumber);
+    const DigitCounts counts = detail::gridCounts(digits).counts;
 
-    const QString dot = u"  ·  "_s;
-    const auto pair = [&](const QString& a, const QString& av, const QString& b,
-                          const QString& bv) {
-        return t(a) + u": "_s + av + dot + t(b) + u": "_s + bv;
+    QString out;
+    out.reserve(512);
+    const auto add = [&](const QString& label, const auto& value) {
+        out += t(label);
+        out += u": "_s;
+        out += value;
     };
-    const auto num = [](int n) { return QString::number(n); };
-    QStringList lines{
-        t(u"Numerology reading"_s) + u" — "_s + name + u" ("_s + _dmy(dob) + u")"_s,
-        pair(u"Life Path (Bhagyank)"_s, num(r.lifePath), u"Driver (Mulank)"_s, num(r.birthday)),
-        pair(u"Expression (Destiny)"_s, num(r.expression), u"Soul Urge (Heart's Desire)"_s,
-             num(r.soulUrge)),
-        pair(u"Personality"_s, num(r.personality), u"Chaldean name number"_s, num(r.chaldean)),
-        pair(u"Ruling planet"_s, v ? t(v->planet) : QString(), u"Lucky colour"_s,
-             m ? t(m->color) : QString()),
-        pair(u"Triangulum apex"_s, num(apex), u"Missing in Lo Shu"_s,
-             missing.isEmpty() ? u"—"_s : missing.join(u", "_s)),
-        QString(),
-        t(u"Made with TAVI Numerology"_s) + u": "_s + appPageUrl,
-    };
-    return lines.join(u'\n');
+    const auto addNumber = [&](const QString& label, int n) { add(label, QString::number(n)); };
+    const auto dot = [&] { out += u"  ·  "_s; };
+
+    out += t(u"Numerology reading"_s);
+    out += u" — "_s;
+    out += name;
+    out += u" ("_s;
+    out += _dmy(dob);
+    out += u")\n"_s;
+    addNumber(u"Life Path (Bhagyank)"_s, lifePathNumber);
+    dot();
+    addNumber(u"Driver (Mulank)"_s, reduceNum(digits.date.day));
+    out += u'\n';
+    addNumber(u"Expression (Destiny)"_s, reduceNum(sums.all));
+    dot();
+    addNumber(u"Soul Urge (Heart's Desire)"_s, reduceNum(sums.vowels));
+    out += u'\n';
+    addNumber(u"Personality"_s, reduceNum(sums.consonants));
+    dot();
+    addNumber(u"Chaldean name number"_s, reduceNum(sums.chaldean, false));
+    out += u'\n';
+    add(u"Ruling planet"_s, v ? t(v->planet) : QString());
+    dot();
+    add(u"Lucky colour"_s, m ? t(m->color) : QString());
+    out += u'\n';
+    addNumber(u"Triangulum apex"_s, detail::triangleApex(digits));
+    dot();
+    // The numbers 1..9 the Lo Shu grid lacks, or a dash when none is missing.
+    QString missing;
+    for (int n = 1; n <= 9; ++n) {
+        if (counts[std::size_t(n)] != 0)
+            continue;
+        if (!missing.isEmpty())
+            missing += u", "_s;
+        missing += QString::number(n);
+    }
+    add(u"Missing in Lo Shu"_s, missing.isEmpty() ? u"—"_s : missing);
+    out += u"\n\n"_s;
+    out += t(u"Made with TAVI Numerology"_s);
+    out += u": "_s;
+    out += appPageUrl;
+    return out;
 }
 
 } // namespace numerology

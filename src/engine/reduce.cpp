@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <cstdlib>
 
@@ -78,9 +79,65 @@ bool isVowel(QChar letter)
     }
 }
 
+namespace detail {
+
+namespace {
+
+// Upper-case letters A-Z to their Chaldean values, from the one table in chaldeanValues().
+const std::array<std::uint8_t, 26>& chaldeanByLetter()
+{
+    static const std::array<std::uint8_t, 26> table = [] {
+        std::array<std::uint8_t, 26> a{};
+        for (const auto& [letter, value] : chaldeanValues())
+            a[std::size_t(letter.unicode() - u'A')] = std::uint8_t(value);
+        return a;
+    }();
+    return table;
+}
+
+void addLetter(LetterSums& sums, char16_t c, const std::array<std::uint8_t, 26>& chaldean)
+{
+    const int pyth = (c - u'A') % 9 + 1;
+    sums.all += pyth;
+    if (isVowel(QChar(c)))
+        sums.vowels += pyth;
+    else
+        sums.consonants += pyth;
+    sums.chaldean += chaldean[std::size_t(c - u'A')];
+    sums.carried |= std::uint16_t(1u << pyth);
+}
+
+} // namespace
+
+LetterSums letterSums(const QString& text)
+{
+    const auto& chaldean = chaldeanByLetter();
+    LetterSums sums;
+    // Plain ASCII upper-cases letter by letter; anything else takes full Unicode upper-casing,
+    // where "ß" becomes "SS" and a dotless "ı" becomes "I".
+    for (const QChar qc : text) {
+        char16_t c = qc.unicode();
+        if (c >= 0x80) {
+            sums = LetterSums();
+            for (const QChar u : text.toUpper()) {
+                if (u >= u'A' && u <= u'Z')
+                    addLetter(sums, u.unicode(), chaldean);
+            }
+            return sums;
+        }
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (c >= u'A' && c <= u'Z')
+            addLetter(sums, c, chaldean);
+    }
+    return sums;
+}
+
+} // namespace detail
+
 int lifePath(const QDate& dob)
 {
-    return reduceNum(_sumDigits(_ddmmyyyy(dob)), false);
+    return reduceNum(detail::dateDigits(dob).sum, false);
 }
 
 int conductor(const QDate& dob)
@@ -100,15 +157,16 @@ int driver(const QDate& dob)
 
 qint64 pythagoreanSum(const QString& name, LetterSet set)
 {
-    qint64 sum = 0;
-    for (QChar c : _letters(name)) {
-        if (set == LetterSet::Vowels && !isVowel(c))
-            continue;
-        if (set == LetterSet::Consonants && isVowel(c))
-            continue;
-        sum += _pyth(c);
+    const detail::LetterSums sums = detail::letterSums(name);
+    switch (set) {
+    case LetterSet::Vowels:
+        return sums.vowels;
+    case LetterSet::Consonants:
+        return sums.consonants;
+    case LetterSet::All:
+        break;
     }
-    return sum;
+    return sums.all;
 }
 
 int expressionNumber(const QString& name)

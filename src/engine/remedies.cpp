@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 namespace numerology {
 
@@ -104,11 +105,13 @@ std::vector<RemedyEntry> loshuRemedies(const std::vector<int>& missing)
 
 Karmic karmic(const QString& name, const QDate& dob)
 {
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    const detail::LetterSums sums = detail::letterSums(name);
     const std::pair<QString, qint64> sources[] = {
-        {u"Life Path"_s, _sumDigits(_ddmmyyyy(dob))},
-        {u"Expression"_s, pythagoreanSum(name, LetterSet::All)},
-        {u"Soul Urge"_s, pythagoreanSum(name, LetterSet::Vowels)},
-        {u"Birthday"_s, dob.day()},
+        {u"Life Path"_s, digits.sum},
+        {u"Expression"_s, sums.all},
+        {u"Soul Urge"_s, sums.vowels},
+        {u"Birthday"_s, digits.date.day},
     };
     Karmic out;
     for (const auto& [label, total] : sources) {
@@ -121,11 +124,8 @@ Karmic karmic(const QString& name, const QDate& dob)
             out.debts.push_back({debt, label, debtText(debt)});
     }
 
-    std::array<bool, 10> carried{};
-    for (QChar c : _letters(name))
-        carried[std::size_t(_pyth(c))] = true;
     for (int n = 1; n <= 9; ++n) {
-        if (!carried[std::size_t(n)])
+        if (!detail::hasBit(sums.carried, n))
             out.lessons.push_back({n, lessonTable()[std::size_t(n - 1)]});
     }
     return out;
@@ -145,13 +145,14 @@ Lucky lucky(qint64 n)
 LuckyTargets luckyTargets(const QDate& dob)
 {
     LuckyTargets out;
-    out.moolank = birthdayNumber(dob);
-    out.bhagyank = lifePath(dob);
-    std::set<int> targets = _friendlySet(out.moolank);
-    targets.merge(_friendlySet(out.bhagyank));
-    out.targets.assign(targets.begin(), targets.end());
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    out.moolank = reduceNum(digits.date.day);
+    out.bhagyank = reduceNum(digits.sum, false);
+    out.targets =
+        detail::maskNumbers(detail::friendlyMask(out.moolank) | detail::friendlyMask(out.bhagyank));
     const int b = _b(out.moolank);
-    out.color = lucky(b).color;
+    if (const MeaningRow* m = meaning(b))
+        out.color = m->color;
     if (const VedicRow* v = vedic(b))
         out.planet = v->planet;
     return out;
