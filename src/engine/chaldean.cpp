@@ -148,9 +148,16 @@ NameLetterPlanets nameLetterPlanets(const QString& name)
     NameLetterPlanets out;
     std::array<int, 10> counts{};
     // Unicode white space separates words, so a no-break space typed in a name counts too.
-    for (const QString& word : nameWords(name)) {
+    const QStringList words = nameWords(name);
+    out.words.reserve(std::size_t(words.size()));
+    for (const QString& word : words) {
         WordPlanets w;
         w.word = upperWord(word);
+        const auto latin = std::count_if(w.word.begin(), w.word.end(),
+                                         [](QChar c) { return c >= u'A' && c <= u'Z'; });
+        if (latin == 0)
+            continue;
+        w.letters.reserve(std::size_t(latin));
         for (QChar c : std::as_const(w.word)) {
             if (c < u'A' || c > u'Z')
                 continue;
@@ -159,19 +166,22 @@ NameLetterPlanets nameLetterPlanets(const QString& name)
             w.letters.push_back({c, n, numberPlanet(n)});
             w.total += n;
         }
-        if (w.letters.empty())
-            continue;
         w.root = _b(w.total);
         out.total += w.total;
         out.words.push_back(std::move(w));
     }
+    out.mix.reserve(
+        std::size_t(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; })));
     for (int n = 0; n <= 9; ++n) {
         if (counts[std::size_t(n)] > 0)
             out.mix.push_back({n, numberPlanet(n), counts[std::size_t(n)]});
     }
-    // Counts were gathered in ascending value order, so a stable sort keeps ties ascending.
-    std::stable_sort(out.mix.begin(), out.mix.end(),
-                     [](const PlanetMix& a, const PlanetMix& b) { return a.count > b.count; });
+    // Counts were gathered in ascending value order, so a stable sort keeps ties ascending; an
+    // insertion sort is stable and needs no buffer for these few planets.
+    for (std::size_t i = 1; i < out.mix.size(); ++i) {
+        for (std::size_t j = i; j > 0 && out.mix[j - 1].count < out.mix[j].count; --j)
+            std::swap(out.mix[j - 1], out.mix[j]);
+    }
     out.root = out.total == 0 ? 0 : _b(out.total);
     if (out.root != 0)
         out.planet = numberPlanet(out.root);

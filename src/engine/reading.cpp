@@ -1,6 +1,8 @@
 #include "engine/numerology.h"
 #include "engine/sums.h"
 
+#include <algorithm>
+
 namespace numerology {
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +30,64 @@ FullReading fullReading(const QString& name, const QDate& dob)
     return fullReading(name, dob, QDate::currentDate().year());
 }
 
+namespace {
+
+// Pieces of a text gathered as views, then copied into one string of the right size.
+class TextPieces
+{
+public:
+    void add(QStringView piece)
+    {
+        Q_ASSERT(count < parts.size());
+        parts[count++] = piece;
+    }
+
+    /// The number in decimal, padded with zeros to width.
+    void addNumber(qint64 n, int width = 0)
+    {
+        std::array<char16_t, 24> reversed{};
+        std::size_t size = 0;
+        // Unsigned so that the most negative value still has an absolute value.
+        quint64 r = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+        do {
+            reversed[size++] = char16_t(u'0' + r % 10);
+            r /= 10;
+        } while (r > 0);
+        while (size < std::size_t(width))
+            reversed[size++] = u'0';
+        if (n < 0)
+            reversed[size++] = u'-';
+        Q_ASSERT(used + size <= pool.size());
+        char16_t* start = pool.data() + used;
+        for (std::size_t i = 0; i < size; ++i)
+            start[i] = reversed[size - 1 - i];
+        used += size;
+        add(QStringView(start, qsizetype(size)));
+    }
+
+    QString join() const
+    {
+        qsizetype total = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            total += parts[i].size();
+        QString out(total, Qt::Uninitialized);
+        QChar* to = out.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            std::copy(parts[i].begin(), parts[i].end(), to);
+            to += parts[i].size();
+        }
+        return out;
+    }
+
+private:
+    std::array<QStringView, 96> parts;
+    std::size_t count = 0;
+    std::array<char16_t, 192> pool;
+    std::size_t used = 0;
+};
+
+} // namespace
+
 QString readingText(const QString& name, const QDate& dob, const QString& appPageUrl,
                     const Translate& t)
 {
@@ -38,55 +98,78 @@ QString readingText(const QString& name, const QDate& dob, const QString& appPag
     const MeaningRow* m = meaning(lifePathNumber);
     const DigitCounts counts = detail::gridCounts(digits).counts;
 
-    QString out;
-    out.reserve(512);
-    const auto add = [&](const QString& label, const auto& value) {
-        out += t(label);
-        out += u": "_s;
-        out += value;
+    // Every translated text is held here while the pieces point into it.
+    const QString title = t(u"Numerology reading"_s);
+    const std::array<QString, 10> labels{
+        t(u"Life Path (Bhagyank)"_s), t(u"Driver (Mulank)"_s),
+        t(u"Expression (Destiny)"_s), t(u"Soul Urge (Heart's Desire)"_s),
+        t(u"Personality"_s),          t(u"Chaldean name number"_s),
+        t(u"Ruling planet"_s),        t(u"Lucky colour"_s),
+        t(u"Triangulum apex"_s),      t(u"Missing in Lo Shu"_s),
     };
-    const auto addNumber = [&](const QString& label, int n) { add(label, QString::number(n)); };
-    const auto dot = [&] { out += u"  ·  "_s; };
+    const QString planet = v ? t(v->planet) : QString();
+    const QString colour = m ? t(m->color) : QString();
+    const QString madeWith = t(u"Made with TAVI Numerology"_s);
 
-    out += t(u"Numerology reading"_s);
-    out += u" — "_s;
-    out += name;
-    out += u" ("_s;
-    out += _dmy(dob);
-    out += u")\n"_s;
-    addNumber(u"Life Path (Bhagyank)"_s, lifePathNumber);
+    TextPieces text;
+    const auto label = [&](std::size_t i) {
+        text.add(labels[i]);
+        text.add(u": ");
+    };
+    const auto number = [&](std::size_t i, int n) {
+        label(i);
+        text.addNumber(n);
+    };
+    const auto dot = [&] { text.add(u"  ·  "); };
+
+    text.add(title);
+    text.add(u" — ");
+    text.add(name);
+    text.add(u" (");
+    text.addNumber(digits.date.day, 2);
+    text.add(u"-");
+    text.addNumber(digits.date.month, 2);
+    text.add(u"-");
+    text.addNumber(digits.date.year);
+    text.add(u")\n");
+    number(0, lifePathNumber);
     dot();
-    addNumber(u"Driver (Mulank)"_s, reduceNum(digits.date.day));
-    out += u'\n';
-    addNumber(u"Expression (Destiny)"_s, reduceNum(sums.all));
+    number(1, reduceNum(digits.date.day));
+    text.add(u"\n");
+    number(2, reduceNum(sums.all));
     dot();
-    addNumber(u"Soul Urge (Heart's Desire)"_s, reduceNum(sums.vowels));
-    out += u'\n';
-    addNumber(u"Personality"_s, reduceNum(sums.consonants));
+    number(3, reduceNum(sums.vowels));
+    text.add(u"\n");
+    number(4, reduceNum(sums.consonants));
     dot();
-    addNumber(u"Chaldean name number"_s, reduceNum(sums.chaldean, false));
-    out += u'\n';
-    add(u"Ruling planet"_s, v ? t(v->planet) : QString());
+    number(5, reduceNum(sums.chaldean, false));
+    text.add(u"\n");
+    label(6);
+    text.add(planet);
     dot();
-    add(u"Lucky colour"_s, m ? t(m->color) : QString());
-    out += u'\n';
-    addNumber(u"Triangulum apex"_s, detail::triangleApex(digits));
+    label(7);
+    text.add(colour);
+    text.add(u"\n");
+    number(8, detail::triangleApex(digits));
     dot();
+    label(9);
     // The numbers 1..9 the Lo Shu grid lacks, or a dash when none is missing.
-    QString missing;
+    bool anyMissing = false;
     for (int n = 1; n <= 9; ++n) {
         if (counts[std::size_t(n)] != 0)
             continue;
-        if (!missing.isEmpty())
-            missing += u", "_s;
-        missing += QString::number(n);
+        if (anyMissing)
+            text.add(u", ");
+        text.addNumber(n);
+        anyMissing = true;
     }
-    add(u"Missing in Lo Shu"_s, missing.isEmpty() ? u"—"_s : missing);
-    out += u"\n\n"_s;
-    out += t(u"Made with TAVI Numerology"_s);
-    out += u": "_s;
-    out += appPageUrl;
-    return out;
+    if (!anyMissing)
+        text.add(u"—");
+    text.add(u"\n\n");
+    text.add(madeWith);
+    text.add(u": ");
+    text.add(appPageUrl);
+    return text.join();
 }
 
 } // namespace numerology

@@ -14,6 +14,9 @@ int reduceNum(qint64 n, bool keepMaster)
 {
     // Unsigned so that the most negative value still has an absolute value.
     quint64 r = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    // Summing digits keeps the value modulo 9, so without masters the root is known at once.
+    if (!keepMaster)
+        return r == 0 ? 0 : int((r - 1) % 9 + 1);
     while (r > 9) {
         if (keepMaster && (r == 11 || r == 22 || r == 33))
             break;

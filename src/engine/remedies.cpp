@@ -92,6 +92,7 @@ QString direction(int n)
 std::vector<RemedyEntry> loshuRemedies(const std::vector<int>& missing)
 {
     std::vector<RemedyEntry> out;
+    out.reserve(missing.size());
     for (int n : missing) {
         const VedicRow* v = vedic(n);
         if (!v)
@@ -120,10 +121,16 @@ Karmic karmic(const QString& name, const QDate& dob)
             continue;
         const bool seen = std::any_of(out.debts.begin(), out.debts.end(),
                                       [debt](const KarmicDebt& d) { return d.num == debt; });
-        if (!seen)
-            out.debts.push_back({debt, label, debtText(debt)});
+        if (seen)
+            continue;
+        if (out.debts.empty())
+            out.debts.reserve(std::size(sources));
+        out.debts.push_back({debt, label, debtText(debt)});
     }
 
+    const int carried = __builtin_popcount(sums.carried & 0x3FEu);
+    if (carried < 9)
+        out.lessons.reserve(std::size_t(9 - carried));
     for (int n = 1; n <= 9; ++n) {
         if (!detail::hasBit(sums.carried, n))
             out.lessons.push_back({n, lessonTable()[std::size_t(n - 1)]});

@@ -3,6 +3,17 @@
 
 namespace numerology {
 
+namespace {
+
+// The base digit of the sum of two digits (at most 18).
+int baseOfPair(int a, int b)
+{
+    const int sum = a + b;
+    return sum > 9 ? sum - 9 : sum;
+}
+
+} // namespace
+
 int detail::triangleApex(const DateDigits& digits)
 {
     // Each row is the base digits of neighbouring sums, worked in place down to one number.
@@ -11,7 +22,7 @@ int detail::triangleApex(const DateDigits& digits)
         row[std::size_t(i)] = digits.digits[std::size_t(i)];
     for (int size = digits.size; size > 1; --size) {
         for (int i = 0; i + 1 < size; ++i)
-            row[std::size_t(i)] = _b(row[std::size_t(i)] + row[std::size_t(i + 1)]);
+            row[std::size_t(i)] = baseOfPair(row[std::size_t(i)], row[std::size_t(i + 1)]);
     }
     return row[0];
 }
@@ -27,7 +38,7 @@ Triangle triangulum(const QDate& dob)
         std::vector<int> next;
         next.reserve(last.size() - 1);
         for (std::size_t i = 0; i + 1 < last.size(); ++i)
-            next.push_back(_b(last[i] + last[i + 1]));
+            next.push_back(baseOfPair(last[i], last[i + 1]));
         t.rows.push_back(std::move(next));
     }
     t.apex = t.rows.back().front();
