@@ -90,7 +90,7 @@ const std::array<std::set<int>, 10>& friendlySets()
 
 std::set<int> _friendlySet(qint64 n)
 {
-    return friendlySets()[std::size_t(_b(n))];
+    return friendlySets()[std::size_t(detail::baseRoot(n))];
 }
 
 std::uint32_t detail::friendlyMask(qint64 n)
@@ -106,13 +106,13 @@ std::uint32_t detail::friendlyMask(qint64 n)
         }
         return a;
     }();
-    return masks[std::size_t(_b(n))];
+    return masks[std::size_t(detail::baseRoot(n))];
 }
 
 double _match(qint64 a, qint64 b)
 {
-    const int c = _b(a);
-    const int d = _b(b);
+    const int c = detail::baseRoot(a);
+    const int d = detail::baseRoot(b);
     if (c == d)
         return 1.0;
     if (detail::hasBit(detail::friendlyMask(c), d) || detail::hasBit(detail::friendlyMask(d), c))
@@ -160,8 +160,8 @@ NameCorrection nameCorrection(const QString& name, const QDate& dob)
     const detail::LetterSums sums = detail::letterSums(name);
     out.chaldeanRoot = reduceNum(sums.chaldean, false);
     out.expressionRoot = reduceNum(sums.all);
-    out.aligned = detail::hasBit(roots, _b(out.chaldeanRoot)) ||
-                  detail::hasBit(roots, _b(out.expressionRoot));
+    out.aligned = detail::hasBit(roots, detail::baseRoot(out.chaldeanRoot)) ||
+                  detail::hasBit(roots, detail::baseRoot(out.expressionRoot));
     out.tip =
         out.aligned
             ? u"Your name already resonates with your Driver/Conductor — keep it."_s

@@ -101,17 +101,20 @@ bool isNameSpace(char16_t c)
 
 namespace {
 
-QStringList nameWords(const QString& name)
+// The words of a name, as spans of it.
+std::vector<QStringView> nameWords(const QString& name, QStringList& split)
 {
+    std::vector<QStringView> words;
     // A lone surrogate is not valid text, which the expression matcher judges its own way.
     const bool plain =
         std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
     if (!plain) {
         static const QRegularExpression space(u"\\s+"_s,
                                               QRegularExpression::UseUnicodePropertiesOption);
-        return name.split(space, Qt::SkipEmptyParts);
+        split = name.split(space, Qt::SkipEmptyParts);
+        words.assign(split.begin(), split.end());
+        return words;
     }
-    QStringList words;
     const qsizetype n = name.size();
     qsizetype i = 0;
     while (i < n) {
@@ -121,17 +124,17 @@ QStringList nameWords(const QString& name)
         while (i < n && !detail::isNameSpace(name[i].unicode()))
             ++i;
         if (i > start)
-            words.append(name.mid(start, i - start));
+            words.push_back(QStringView(name).sliced(start, i - start));
     }
     return words;
 }
 
-QString upperWord(const QString& word)
+QString upperWord(QStringView word)
 {
     const bool ascii =
         std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii)
-        return word.toUpper();
+        return word.toString().toUpper();
     QString out(word.size(), Qt::Uninitialized);
     QChar* to = out.data();
     for (QChar c : word) {
@@ -148,9 +151,10 @@ NameLetterPlanets nameLetterPlanets(const QString& name)
     NameLetterPlanets out;
     std::array<int, 10> counts{};
     // Unicode white space separates words, so a no-break space typed in a name counts too.
-    const QStringList words = nameWords(name);
-    out.words.reserve(std::size_t(words.size()));
-    for (const QString& word : words) {
+    QStringList split;
+    const std::vector<QStringView> words = nameWords(name, split);
+    out.words.reserve(words.size());
+    for (const QStringView word : words) {
         WordPlanets w;
         w.word = upperWord(word);
         const auto latin = std::count_if(w.word.begin(), w.word.end(),
@@ -166,7 +170,7 @@ NameLetterPlanets nameLetterPlanets(const QString& name)
             w.letters.push_back({c, n, numberPlanet(n)});
             w.total += n;
         }
-        w.root = _b(w.total);
+        w.root = detail::baseRoot(w.total);
         out.total += w.total;
         out.words.push_back(std::move(w));
     }
@@ -182,7 +186,7 @@ NameLetterPlanets nameLetterPlanets(const QString& name)
         for (std::size_t j = i; j > 0 && out.mix[j - 1].count < out.mix[j].count; --j)
             std::swap(out.mix[j - 1], out.mix[j]);
     }
-    out.root = out.total == 0 ? 0 : _b(out.total);
+    out.root = out.total == 0 ? 0 : detail::baseRoot(out.total);
     if (out.root != 0)
         out.planet = numberPlanet(out.root);
     return out;

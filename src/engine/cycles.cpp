@@ -80,7 +80,7 @@ const std::array<QString, 9>& yearThemeTable()
 
 QString yearTheme(int personalYear)
 {
-    const int n = _b(personalYear);
+    const int n = detail::baseRoot(personalYear);
     return n >= 1 ? yearThemeTable()[std::size_t(n - 1)] : QString();
 }
 
@@ -118,17 +118,36 @@ int personalYearOf(const detail::Ymd& dob, qint64 year)
     return reduceNum(reduceNum(dob.day) + reduceNum(dob.month) + reduceNum(year));
 }
 
+// Writes n in decimal at to, returning the end.
+char16_t* writeNumber(char16_t* to, int n)
+{
+    // Unsigned so that the most negative value still has an absolute value.
+    unsigned r = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    if (n < 0)
+        *to++ = u'-';
+    char16_t reversed[12];
+    int size = 0;
+    do {
+        reversed[size++] = char16_t(u'0' + r % 10);
+        r /= 10;
+    } while (r > 0);
+    while (size > 0)
+        *to++ = reversed[--size];
+    return to;
+}
+
 // "from-to", or "from+" for the last stage.
 QString ageText(int from, std::optional<int> to)
 {
-    QString out = QString::number(from);
+    char16_t text[32];
+    char16_t* end = writeNumber(text, from);
     if (to) {
-        out.append(u'-');
-        out.append(QString::number(*to));
+        *end++ = u'-';
+        end = writeNumber(end, *to);
     } else {
-        out.append(u'+');
+        *end++ = u'+';
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(text), end - text);
 }
 
 } // namespace
@@ -140,12 +159,13 @@ int personalYear(const QDate& dob, qint64 year)
 
 int personalMonth(const QDate& dob, qint64 year, int month)
 {
-    return _b(_b(personalYear(dob, year)) + _b(month));
+    return detail::baseRoot(detail::baseRoot(personalYear(dob, year)) + detail::baseRoot(month));
 }
 
 int personalDay(const QDate& dob, const QDate& date)
 {
-    return _b(_b(personalMonth(dob, date.year(), date.month())) + _b(date.day()));
+    return detail::baseRoot(detail::baseRoot(personalMonth(dob, date.year(), date.month())) +
+                            detail::baseRoot(date.day()));
 }
 
 MonthForecast monthForecast(const QDate& dob, qint64 year, const QDate& today)
@@ -156,13 +176,15 @@ MonthForecast monthForecast(const QDate& dob, qint64 year, const QDate& today)
     out.personalYear = personalYearOf(birth, year);
     out.rows.reserve(12);
     for (int month = 1; month <= 12; ++month) {
-        const int num = _b(_b(out.personalYear) + _b(month));
+        const int num =
+            detail::baseRoot(detail::baseRoot(out.personalYear) + detail::baseRoot(month));
         out.rows.push_back({monthAbbreviation(month), num, cycleNote(num)});
     }
     // The same sums as personalMonth and personalDay, with each date read once.
-    out.curMonth = _b(_b(personalYearOf(birth, now.year)) + _b(now.month));
+    out.curMonth = detail::baseRoot(detail::baseRoot(personalYearOf(birth, now.year)) +
+                                    detail::baseRoot(now.month));
     out.curMonthNote = cycleNote(out.curMonth);
-    out.curDay = _b(_b(out.curMonth) + _b(now.day));
+    out.curDay = detail::baseRoot(detail::baseRoot(out.curMonth) + detail::baseRoot(now.day));
     out.curDayNote = cycleNote(out.curDay);
     return out;
 }
@@ -175,12 +197,13 @@ MonthForecast monthForecast(const QDate& dob, qint64 year)
 Pinnacles pinnaclesChallenges(const QDate& dob)
 {
     const detail::DateDigits digits = detail::dateDigits(dob);
-    const int m = _b(digits.date.month);
-    const int d = _b(digits.date.day);
-    const int y = _b(digits.date.year);
+    const int m = detail::baseRoot(digits.date.month);
+    const int d = detail::baseRoot(digits.date.day);
+    const int y = detail::baseRoot(digits.date.year);
     const int p1 = reduceNum(m + d);
     const int p2 = reduceNum(d + y);
-    const int pinnacles[4] = {p1, p2, reduceNum(_b(p1) + _b(p2)), reduceNum(m + y)};
+    const int pinnacles[4] = {p1, p2, reduceNum(detail::baseRoot(p1) + detail::baseRoot(p2)),
+                              reduceNum(m + y)};
     const int c1 = std::abs(d - m);
     const int c2 = std::abs(d - y);
     const int challenges[4] = {c1, c2, std::abs(c1 - c2), std::abs(m - y)};
@@ -196,7 +219,7 @@ Pinnacles pinnaclesChallenges(const QDate& dob)
         const int c = challenges[i];
         QString pTheme = pinnacleTheme(p);
         if (pTheme.isEmpty())
-            pTheme = pinnacleTheme(_b(p));
+            pTheme = pinnacleTheme(detail::baseRoot(p));
         QString cTheme = challengeTheme(c);
         if (cTheme.isEmpty())
             cTheme = challengeTheme(0);

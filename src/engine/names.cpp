@@ -59,8 +59,8 @@ NameLuck nameLuck(const QString& name, const QDate& dob)
     NameLuck out;
     out.expression = reduceNum(detail::letterSums(name).all);
     out.lifePath = lifePath(dob);
-    const int e = _b(out.expression);
-    const int l = _b(out.lifePath);
+    const int e = detail::baseRoot(out.expression);
+    const int l = detail::baseRoot(out.lifePath);
     out.aligned = harmonises(e, l);
     if (const VedicRow* row = vedic(l))
         out.friendly = row->friendly;
@@ -88,7 +88,7 @@ MobileNumber mobileNumber(const QString& text, const QDate& dob)
     const Verdict& v = rootVerdict(out.root);
     out.verdict = v.verdict;
     out.band = v.band;
-    out.harmony = harmonises(out.root, _b(birthdayNumber(dob)));
+    out.harmony = harmonises(out.root, detail::baseRoot(birthdayNumber(dob)));
     return out;
 }
 

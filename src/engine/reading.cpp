@@ -39,13 +39,13 @@ public:
     void add(QStringView piece)
     {
         Q_ASSERT(count < parts.size());
-        parts[count++] = piece;
+        parts[count++] = {piece.data(), piece.size()};
     }
 
     /// The number in decimal, padded with zeros to width.
     void addNumber(qint64 n, int width = 0)
     {
-        std::array<char16_t, 24> reversed{};
+        std::array<char16_t, 24> reversed;
         std::size_t size = 0;
         // Unsigned so that the most negative value still has an absolute value.
         quint64 r = n < 0 ? quint64(0) - quint64(n) : quint64(n);
@@ -69,18 +69,24 @@ public:
     {
         qsizetype total = 0;
         for (std::size_t i = 0; i < count; ++i)
-            total += parts[i].size();
+            total += parts[i].size;
         QString out(total, Qt::Uninitialized);
         QChar* to = out.data();
         for (std::size_t i = 0; i < count; ++i) {
-            std::copy(parts[i].begin(), parts[i].end(), to);
-            to += parts[i].size();
+            std::copy_n(parts[i].data, parts[i].size, to);
+            to += parts[i].size;
         }
         return out;
     }
 
 private:
-    std::array<QStringView, 96> parts;
+    // Left uninitialised: only the first count are ever read.
+    struct Piece
+    {
+        const QChar* data;
+        qsizetype size;
+    };
+    std::array<Piece, 96> parts;
     std::size_t count = 0;
     std::array<char16_t, 192> pool;
     std::size_t used = 0;

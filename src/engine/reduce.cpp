@@ -13,10 +13,9 @@ QString identityTranslate(const QString& text)
 int reduceNum(qint64 n, bool keepMaster)
 {
     // Unsigned so that the most negative value still has an absolute value.
-    quint64 r = n < 0 ? quint64(0) - quint64(n) : quint64(n);
-    // Summing digits keeps the value modulo 9, so without masters the root is known at once.
     if (!keepMaster)
-        return r == 0 ? 0 : int((r - 1) % 9 + 1);
+        return detail::baseRoot(n);
+    quint64 r = n < 0 ? quint64(0) - quint64(n) : quint64(n);
     while (r > 9) {
         if (keepMaster && (r == 11 || r == 22 || r == 33))
             break;
@@ -30,7 +29,7 @@ int reduceNum(qint64 n, bool keepMaster)
 
 int _b(qint64 n)
 {
-    return reduceNum(n, false);
+    return detail::baseRoot(n);
 }
 
 int digitSum(const QString& text)
@@ -86,52 +85,58 @@ namespace detail {
 
 namespace {
 
-// Upper-case letters A-Z to their Chaldean values, from the one table in chaldeanValues().
-const std::array<std::uint8_t, 26>& chaldeanByLetter()
+struct LetterValue
 {
-    static const std::array<std::uint8_t, 26> table = [] {
-        std::array<std::uint8_t, 26> a{};
-        for (const auto& [letter, value] : chaldeanValues())
-            a[std::size_t(letter.unicode() - u'A')] = std::uint8_t(value);
+    /// 0 for anything but a letter A-Z or a-z.
+    std::uint8_t pyth = 0, chaldean = 0;
+    bool vowel = false;
+};
+
+// ASCII code units to the values of the letter they upper-case to, from the one Chaldean
+// table in chaldeanValues().
+const std::array<LetterValue, 128>& asciiLetterValues()
+{
+    static const std::array<LetterValue, 128> table = [] {
+        std::array<LetterValue, 128> a{};
+        for (const auto& [letter, value] : chaldeanValues()) {
+            const char16_t upper = letter.unicode();
+            const LetterValue v{std::uint8_t(_pyth(letter)), std::uint8_t(value), isVowel(letter)};
+            a[upper] = v;
+            a[upper + (u'a' - u'A')] = v;
+        }
         return a;
     }();
     return table;
 }
 
-void addLetter(LetterSums& sums, char16_t c, const std::array<std::uint8_t, 26>& chaldean)
+void addLetter(LetterSums& sums, const LetterValue& v)
 {
-    const int pyth = (c - u'A') % 9 + 1;
-    sums.all += pyth;
-    if (isVowel(QChar(c)))
-        sums.vowels += pyth;
-    else
-        sums.consonants += pyth;
-    sums.chaldean += chaldean[std::size_t(c - u'A')];
-    sums.carried |= std::uint16_t(1u << pyth);
+    sums.all += v.pyth;
+    (v.vowel ? sums.vowels : sums.consonants) += v.pyth;
+    sums.chaldean += v.chaldean;
+    sums.carried |= std::uint16_t(1u << v.pyth);
 }
 
 } // namespace
 
 LetterSums letterSums(const QString& text)
 {
-    const auto& chaldean = chaldeanByLetter();
+    const auto& values = asciiLetterValues();
     LetterSums sums;
     // Plain ASCII upper-cases letter by letter; anything else takes full Unicode upper-casing,
     // where "ß" becomes "SS" and a dotless "ı" becomes "I".
     for (const QChar qc : text) {
-        char16_t c = qc.unicode();
+        const char16_t c = qc.unicode();
         if (c >= 0x80) {
             sums = LetterSums();
             for (const QChar u : text.toUpper()) {
                 if (u >= u'A' && u <= u'Z')
-                    addLetter(sums, u.unicode(), chaldean);
+                    addLetter(sums, values[u.unicode()]);
             }
             return sums;
         }
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - (u'a' - u'A'));
-        if (c >= u'A' && c <= u'Z')
-            addLetter(sums, c, chaldean);
+        if (values[c].pyth != 0)
+            addLetter(sums, values[c]);
     }
     return sums;
 }

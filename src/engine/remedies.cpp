@@ -157,7 +157,7 @@ LuckyTargets luckyTargets(const QDate& dob)
     out.bhagyank = reduceNum(digits.sum, false);
     out.targets =
         detail::maskNumbers(detail::friendlyMask(out.moolank) | detail::friendlyMask(out.bhagyank));
-    const int b = _b(out.moolank);
+    const int b = detail::baseRoot(out.moolank);
     if (const MeaningRow* m = meaning(b))
         out.color = m->color;
     if (const VedicRow* v = vedic(b))

@@ -11,6 +11,14 @@
 
 namespace numerology::detail {
 
+/// The single-digit root of a number, masters reduced too; what _b gives.
+inline int baseRoot(qint64 n)
+{
+    // Summing digits keeps the value modulo 9, so the root is known at once.
+    const quint64 r = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    return r == 0 ? 0 : int((r - 1) % 9 + 1);
+}
+
 /// Day, month and year of a date; all 0 when the date is invalid.
 struct Ymd
 {

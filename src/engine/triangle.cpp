@@ -64,7 +64,7 @@ TriangleReading triangulumReading(const QDate& dob)
 
     const detail::DateDigits digits = detail::dateDigits(dob);
     r.apexIsBhagyank = apex == reduceNum(digits.sum, false);
-    r.apexIsMoolank = apex == _b(reduceNum(digits.date.day));
+    r.apexIsMoolank = apex == detail::baseRoot(reduceNum(digits.date.day));
     // The grid's missing numbers are 1..9 with a count of 0.
     const DigitCounts grid = detail::gridCounts(digits).counts;
     r.apexMissingInGrid = apex >= 1 && apex <= 9 && grid[std::size_t(apex)] == 0;
