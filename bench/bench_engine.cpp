@@ -15,35 +15,78 @@ const QString name = QStringLiteral("Vira Budar");
 const QDate dob(1990, 8, 15);
 const QDate today(2026, 12, 15);
 
+// Everything the dump tool writes for one person with a second person and a text, as values.
+struct Results
+{
+    FullReading core;
+    LoshuGrid loshu;
+    TriangleReading triangle;
+    NameLetterPlanets letterPlanets;
+    NameLuck nameLuck;
+    LuckyTargets luckyTargets;
+    Karmic karmic;
+    std::vector<RemedyEntry> remedies;
+    NameCorrection nameCorrection;
+    MonthForecast forecast;
+    Pinnacles pinnacles;
+    Compatibility compatibility;
+    BusinessName business;
+    MobileNumber mobile;
+    Alignment alignName, alignNumber;
+    QString readingText;
+};
+
+Results results(const QString& text)
+{
+    Results r;
+    r.loshu = loshuGrid(dob);
+    r.luckyTargets = luckyTargets(dob);
+    r.core = fullReading(name, dob, today.year());
+    r.triangle = triangulumReading(dob);
+    r.letterPlanets = nameLetterPlanets(name);
+    r.nameLuck = nameLuck(name, dob);
+    r.karmic = karmic(name, dob);
+    r.remedies = loshuRemedies(r.loshu.missing);
+    r.nameCorrection = nameCorrection(name, dob);
+    r.forecast = monthForecast(dob, today.year(), today);
+    r.pinnacles = pinnaclesChallenges(dob);
+    r.compatibility = compatibilityDeep(dob, QDate(1987, 11, 29), name, QStringLiteral("Zoe"));
+    r.business = businessName(text);
+    r.mobile = mobileNumber(text, dob);
+    r.alignName = alignName(text, r.luckyTargets.targets);
+    r.alignNumber = alignNumber(text, r.luckyTargets.targets);
+    r.readingText = readingText(name, dob, QStringLiteral("https://x/"));
+    return r;
+}
+
 Json everything(const QString& text)
 {
-    const LoshuGrid grid = loshuGrid(dob);
-    const LuckyTargets targets = luckyTargets(dob);
+    const Results r = results(text);
     Json out = Json::object();
-    out["core"] = toJson(fullReading(name, dob, today.year()));
-    out["loshu"] = toJson(grid);
-    out["triangle"] = toJson(triangulumReading(dob));
-    out["letter_planets"] = toJson(nameLetterPlanets(name));
-    out["name_luck"] = toJson(nameLuck(name, dob));
-    out["lucky_targets"] = toJson(targets);
-    out["karmic"] = toJson(karmic(name, dob));
-    out["remedies"] = toJson(loshuRemedies(grid.missing));
-    out["name_correction"] = toJson(nameCorrection(name, dob));
-    out["forecast"] = toJson(monthForecast(dob, today.year(), today));
-    out["pinnacles"] = toJson(pinnaclesChallenges(dob));
-    out["compatibility"] =
-        toJson(compatibilityDeep(dob, QDate(1987, 11, 29), name, QStringLiteral("Zoe")));
-    out["business"] = toJson(businessName(text));
-    out["mobile"] = toJson(mobileNumber(text, dob));
-    out["align_name"] = toJson(alignName(text, targets.targets));
-    out["align_number"] = toJson(alignNumber(text, targets.targets));
-    out["reading_text"] = toJson(readingText(name, dob, QStringLiteral("https://x/")));
+    out["core"] = toJson(r.core);
+    out["loshu"] = toJson(r.loshu);
+    out["triangle"] = toJson(r.triangle);
+    out["letter_planets"] = toJson(r.letterPlanets);
+    out["name_luck"] = toJson(r.nameLuck);
+    out["lucky_targets"] = toJson(r.luckyTargets);
+    out["karmic"] = toJson(r.karmic);
+    out["remedies"] = toJson(r.remedies);
+    out["name_correction"] = toJson(r.nameCorrection);
+    out["forecast"] = toJson(r.forecast);
+    out["pinnacles"] = toJson(r.pinnacles);
+    out["compatibility"] = toJson(r.compatibility);
+    out["business"] = toJson(r.business);
+    out["mobile"] = toJson(r.mobile);
+    out["align_name"] = toJson(r.alignName);
+    out["align_number"] = toJson(r.alignNumber);
+    out["reading_text"] = toJson(r.readingText);
     return out;
 }
 
+const QString text = QStringLiteral("+91 98765 43210");
+
 void onePersonAllResults(benchmark::State& state)
 {
-    const QString text = QStringLiteral("+91 98765 43210");
     for (auto _ : state) {
         std::string line = everything(text).dump();
         benchmark::DoNotOptimize(line);
@@ -51,17 +94,12 @@ void onePersonAllResults(benchmark::State& state)
 }
 BENCHMARK(onePersonAllResults)->Unit(benchmark::kMicrosecond);
 
+// Every result of the dump tool's line for one person, without the JSON.
 void onePersonResultsOnly(benchmark::State& state)
 {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(loshuGrid(dob));
-        benchmark::DoNotOptimize(triangulumReading(dob));
-        benchmark::DoNotOptimize(fullReading(name, dob, 2026));
-        benchmark::DoNotOptimize(nameLetterPlanets(name));
-        benchmark::DoNotOptimize(karmic(name, dob));
-        benchmark::DoNotOptimize(nameCorrection(name, dob));
-        benchmark::DoNotOptimize(monthForecast(dob, 2026, today));
-        benchmark::DoNotOptimize(pinnaclesChallenges(dob));
+        Results r = results(text);
+        benchmark::DoNotOptimize(r);
     }
 }
 BENCHMARK(onePersonResultsOnly)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,9 +54,11 @@ const Verdict& rootVerdict(int root)
     return table[std::size_t(root >= 0 && root <= 9 ? root : 0)];
 }
 
-std::set<int> _friendlySet(qint64 n)
+namespace {
+
+// The friendly numbers of a base digit as its Vedic row lists them, read once.
+std::set<int> readFriendlySet(int digit)
 {
-    const int digit = _b(n);
     std::set<int> out{digit};
     const VedicRow* row = vedic(digit);
     if (!row)
@@ -72,13 +75,47 @@ std::set<int> _friendlySet(qint64 n)
     return out;
 }
 
+const std::array<std::set<int>, 10>& friendlySets()
+{
+    static const std::array<std::set<int>, 10> sets = [] {
+        std::array<std::set<int>, 10> a;
+        for (int digit = 0; digit <= 9; ++digit)
+            a[std::size_t(digit)] = readFriendlySet(digit);
+        return a;
+    }();
+    return sets;
+}
+
+} // namespace
+
+std::set<int> _friendlySet(qint64 n)
+{
+    return friendlySets()[std::size_t(detail::baseRoot(n))];
+}
+
+std::uint32_t detail::friendlyMask(qint64 n)
+{
+    static const std::array<std::uint32_t, 10> masks = [] {
+        std::array<std::uint32_t, 10> a{};
+        for (int digit = 0; digit <= 9; ++digit) {
+            for (int friendly : friendlySets()[std::size_t(digit)]) {
+                // The Vedic rows list single digits, so every friend fits the mask.
+                Q_ASSERT(friendly >= 0 && friendly < 32);
+                a[std::size_t(digit)] |= 1u << friendly;
+            }
+        }
+        return a;
+    }();
+    return masks[std::size_t(detail::baseRoot(n))];
+}
+
 double _match(qint64 a, qint64 b)
 {
-    const int c = _b(a);
-    const int d = _b(b);
+    const int c = detail::baseRoot(a);
+    const int d = detail::baseRoot(b);
     if (c == d)
         return 1.0;
-    if (_friendlySet(c).count(d) || _friendlySet(d).count(c))
+    if (detail::hasBit(detail::friendlyMask(c), d) || detail::hasBit(detail::friendlyMask(d), c))
         return 0.7;
     const int gap = std::abs(c - d);
     if (gap == 1 || gap == 2)
@@ -117,12 +154,14 @@ NameCorrection nameCorrection(const QString& name, const QDate& dob)
     NameCorrection out;
     out.driver = birthdayNumber(dob);
     out.conductor = lifePath(dob);
-    std::set<int> roots = _friendlySet(out.driver);
-    roots.merge(_friendlySet(out.conductor));
-    out.targets.assign(roots.begin(), roots.end());
-    out.chaldeanRoot = chaldeanName(name);
-    out.expressionRoot = expressionNumber(name);
-    out.aligned = roots.count(_b(out.chaldeanRoot)) || roots.count(_b(out.expressionRoot));
+    const std::uint32_t roots =
+        detail::friendlyMask(out.driver) | detail::friendlyMask(out.conductor);
+    out.targets = detail::maskNumbers(roots);
+    const detail::LetterSums sums = detail::letterSums(name);
+    out.chaldeanRoot = reduceNum(sums.chaldean, false);
+    out.expressionRoot = reduceNum(sums.all);
+    out.aligned = detail::hasBit(roots, detail::baseRoot(out.chaldeanRoot)) ||
+                  detail::hasBit(roots, detail::baseRoot(out.expressionRoot));
     out.tip =
         out.aligned
             ? u"Your name already resonates with your Driver/Conductor — keep it."_s

@@ -1,9 +1,9 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <map>
 
 namespace numerology {
 
@@ -53,10 +53,7 @@ int chaldeanValue(QChar letter)
 
 int chaldeanTotal(const QString& text)
 {
-    int total = 0;
-    for (QChar c : _letters(text))
-        total += chaldeanValue(c);
-    return total;
+    return detail::letterSums(text).chaldean;
 }
 
 std::array<QList<QChar>, 10> chaldeanLetters()
@@ -77,35 +74,119 @@ QString numberPlanet(int n)
     return n >= 1 && n <= 9 ? planetTable()[std::size_t(n - 1)] : QString();
 }
 
+namespace detail {
+
+bool isNameSpace(char16_t c)
+{
+    // What "\s" matches with Unicode properties: separators, tabs, line and page breaks.
+    if (c < 0x80)
+        return c == u' ' || (c >= 0x09 && c <= 0x0D);
+    switch (c) {
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x180E:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+        return true;
+    default:
+        return c >= 0x2000 && c <= 0x200A;
+    }
+}
+
+} // namespace detail
+
+namespace {
+
+// The words of a name, as spans of it.
+std::vector<QStringView> nameWords(const QString& name, QStringList& split)
+{
+    std::vector<QStringView> words;
+    // A lone surrogate is not valid text, which the expression matcher judges its own way.
+    const bool plain =
+        std::none_of(name.begin(), name.end(), [](QChar c) { return c.isSurrogate(); });
+    if (!plain) {
+        static const QRegularExpression space(u"\\s+"_s,
+                                              QRegularExpression::UseUnicodePropertiesOption);
+        split = name.split(space, Qt::SkipEmptyParts);
+        words.assign(split.begin(), split.end());
+        return words;
+    }
+    const qsizetype n = name.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && detail::isNameSpace(name[i].unicode()))
+            ++i;
+        const qsizetype start = i;
+        while (i < n && !detail::isNameSpace(name[i].unicode()))
+            ++i;
+        if (i > start)
+            words.push_back(QStringView(name).sliced(start, i - start));
+    }
+    return words;
+}
+
+QString upperWord(QStringView word)
+{
+    const bool ascii =
+        std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return word.toString().toUpper();
+    QString out(word.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (QChar c : word) {
+        const char16_t u = c.unicode();
+        *to++ = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return out;
+}
+
+} // namespace
+
 NameLetterPlanets nameLetterPlanets(const QString& name)
 {
     NameLetterPlanets out;
-    std::map<int, int> counts;
+    std::array<int, 10> counts{};
     // Unicode white space separates words, so a no-break space typed in a name counts too.
-    static const QRegularExpression space(u"\\s+"_s,
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    const QStringList words = name.split(space, Qt::SkipEmptyParts);
-    for (const QString& word : words) {
+    QStringList split;
+    const std::vector<QStringView> words = nameWords(name, split);
+    out.words.reserve(words.size());
+    for (const QStringView word : words) {
         WordPlanets w;
-        w.word = word.toUpper();
-        for (QChar c : _letters(word)) {
+        w.word = upperWord(word);
+        const auto latin = std::count_if(w.word.begin(), w.word.end(),
+                                         [](QChar c) { return c >= u'A' && c <= u'Z'; });
+        if (latin == 0)
+            continue;
+        w.letters.reserve(std::size_t(latin));
+        for (QChar c : std::as_const(w.word)) {
+            if (c < u'A' || c > u'Z')
+                continue;
             const int n = chaldeanValue(c);
-            ++counts[n];
+            ++counts[std::size_t(n)];
             w.letters.push_back({c, n, numberPlanet(n)});
             w.total += n;
         }
-        if (w.letters.empty())
-            continue;
-        w.root = _b(w.total);
+        w.root = detail::baseRoot(w.total);
         out.total += w.total;
         out.words.push_back(std::move(w));
     }
-    for (const auto& [n, count] : counts)
-        out.mix.push_back({n, numberPlanet(n), count});
-    // Counts were gathered in ascending value order, so a stable sort keeps ties ascending.
-    std::stable_sort(out.mix.begin(), out.mix.end(),
-                     [](const PlanetMix& a, const PlanetMix& b) { return a.count > b.count; });
-    out.root = out.total == 0 ? 0 : _b(out.total);
+    out.mix.reserve(
+        std::size_t(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; })));
+    for (int n = 0; n <= 9; ++n) {
+        if (counts[std::size_t(n)] > 0)
+            out.mix.push_back({n, numberPlanet(n), counts[std::size_t(n)]});
+    }
+    // Counts were gathered in ascending value order, so a stable sort keeps ties ascending; an
+    // insertion sort is stable and needs no buffer for these few planets.
+    for (std::size_t i = 1; i < out.mix.size(); ++i) {
+        for (std::size_t j = i; j > 0 && out.mix[j - 1].count < out.mix[j].count; --j)
+            std::swap(out.mix[j - 1], out.mix[j]);
+    }
+    out.root = out.total == 0 ? 0 : detail::baseRoot(out.total);
     if (out.root != 0)
         out.planet = numberPlanet(out.root);
     return out;

@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <cmath>
 
@@ -31,6 +32,7 @@ Compatibility compatibilityDeep(const QDate& dobA, const QDate& dobB, const QStr
                                 const QString& nameB)
 {
     Compatibility out;
+    out.factors.reserve(4);
     out.factors.push_back(factor(u"Life Path (Bhagyank)"_s, 0.35, lifePath(dobA), lifePath(dobB)));
     out.factors.push_back(
         factor(u"Driver (Mulank)"_s, 0.3, birthdayNumber(dobA), birthdayNumber(dobB)));
@@ -40,9 +42,11 @@ Compatibility compatibilityDeep(const QDate& dobA, const QDate& dobB, const QStr
     double sum = out.factors[0].s * 0.35 + out.factors[1].s * 0.3;
     double weight = 0.65;
     if (out.hasNames) {
+        const detail::LetterSums a = detail::letterSums(nameA);
+        const detail::LetterSums b = detail::letterSums(nameB);
+        out.factors.push_back(factor(u"Expression"_s, 0.2, reduceNum(a.all), reduceNum(b.all)));
         out.factors.push_back(
-            factor(u"Expression"_s, 0.2, expressionNumber(nameA), expressionNumber(nameB)));
-        out.factors.push_back(factor(u"Soul Urge"_s, 0.15, soulUrge(nameA), soulUrge(nameB)));
+            factor(u"Soul Urge"_s, 0.15, reduceNum(a.vowels), reduceNum(b.vowels)));
         sum = sum + (out.factors[2].s * 0.2 + out.factors[3].s * 0.15);
         weight = 1.0;
     }

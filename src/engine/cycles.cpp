@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <cstdlib>
 
@@ -79,7 +80,7 @@ const std::array<QString, 9>& yearThemeTable()
 
 QString yearTheme(int personalYear)
 {
-    const int n = _b(personalYear);
+    const int n = detail::baseRoot(personalYear);
     return n >= 1 ? yearThemeTable()[std::size_t(n - 1)] : QString();
 }
 
@@ -110,32 +111,80 @@ QString challengeTheme(int n)
     return n >= 0 && n <= 8 ? challengeTable()[std::size_t(n)] : QString();
 }
 
+namespace {
+
+int personalYearOf(const detail::Ymd& dob, qint64 year)
+{
+    return reduceNum(reduceNum(dob.day) + reduceNum(dob.month) + reduceNum(year));
+}
+
+// Writes n in decimal at to, returning the end.
+char16_t* writeNumber(char16_t* to, int n)
+{
+    // Unsigned so that the most negative value still has an absolute value.
+    unsigned r = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    if (n < 0)
+        *to++ = u'-';
+    char16_t reversed[12];
+    int size = 0;
+    do {
+        reversed[size++] = char16_t(u'0' + r % 10);
+        r /= 10;
+    } while (r > 0);
+    while (size > 0)
+        *to++ = reversed[--size];
+    return to;
+}
+
+// "from-to", or "from+" for the last stage.
+QString ageText(int from, std::optional<int> to)
+{
+    char16_t text[32];
+    char16_t* end = writeNumber(text, from);
+    if (to) {
+        *end++ = u'-';
+        end = writeNumber(end, *to);
+    } else {
+        *end++ = u'+';
+    }
+    return QString(reinterpret_cast<const QChar*>(text), end - text);
+}
+
+} // namespace
+
 int personalYear(const QDate& dob, qint64 year)
 {
-    return reduceNum(reduceNum(dob.day()) + reduceNum(dob.month()) + reduceNum(year));
+    return personalYearOf(detail::ymd(dob), year);
 }
 
 int personalMonth(const QDate& dob, qint64 year, int month)
 {
-    return _b(_b(personalYear(dob, year)) + _b(month));
+    return detail::baseRoot(detail::baseRoot(personalYear(dob, year)) + detail::baseRoot(month));
 }
 
 int personalDay(const QDate& dob, const QDate& date)
 {
-    return _b(_b(personalMonth(dob, date.year(), date.month())) + _b(date.day()));
+    return detail::baseRoot(detail::baseRoot(personalMonth(dob, date.year(), date.month())) +
+                            detail::baseRoot(date.day()));
 }
 
 MonthForecast monthForecast(const QDate& dob, qint64 year, const QDate& today)
 {
     MonthForecast out;
-    out.personalYear = personalYear(dob, year);
+    const detail::Ymd birth = detail::ymd(dob);
+    const detail::Ymd now = detail::ymd(today);
+    out.personalYear = personalYearOf(birth, year);
+    out.rows.reserve(12);
     for (int month = 1; month <= 12; ++month) {
-        const int num = _b(_b(out.personalYear) + _b(month));
+        const int num =
+            detail::baseRoot(detail::baseRoot(out.personalYear) + detail::baseRoot(month));
         out.rows.push_back({monthAbbreviation(month), num, cycleNote(num)});
     }
-    out.curMonth = personalMonth(dob, today.year(), today.month());
+    // The same sums as personalMonth and personalDay, with each date read once.
+    out.curMonth = detail::baseRoot(detail::baseRoot(personalYearOf(birth, now.year)) +
+                                    detail::baseRoot(now.month));
     out.curMonthNote = cycleNote(out.curMonth);
-    out.curDay = personalDay(dob, today);
+    out.curDay = detail::baseRoot(detail::baseRoot(out.curMonth) + detail::baseRoot(now.day));
     out.curDayNote = cycleNote(out.curDay);
     return out;
 }
@@ -147,32 +196,35 @@ MonthForecast monthForecast(const QDate& dob, qint64 year)
 
 Pinnacles pinnaclesChallenges(const QDate& dob)
 {
-    const int m = _b(dob.month());
-    const int d = _b(dob.day());
-    const int y = _b(dob.year());
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    const int m = detail::baseRoot(digits.date.month);
+    const int d = detail::baseRoot(digits.date.day);
+    const int y = detail::baseRoot(digits.date.year);
     const int p1 = reduceNum(m + d);
     const int p2 = reduceNum(d + y);
-    const int pinnacles[4] = {p1, p2, reduceNum(_b(p1) + _b(p2)), reduceNum(m + y)};
+    const int pinnacles[4] = {p1, p2, reduceNum(detail::baseRoot(p1) + detail::baseRoot(p2)),
+                              reduceNum(m + y)};
     const int c1 = std::abs(d - m);
     const int c2 = std::abs(d - y);
     const int challenges[4] = {c1, c2, std::abs(c1 - c2), std::abs(m - y)};
 
-    const int l = lifePath(dob);
+    const int l = reduceNum(digits.sum, false);
     const int from[4] = {0, 37 - l, 46 - l, 55 - l};
     const std::optional<int> to[4] = {36 - l, 45 - l, 54 - l, std::nullopt};
 
     Pinnacles out;
+    out.stages.reserve(4);
     for (int i = 0; i < 4; ++i) {
         const int p = pinnacles[i];
         const int c = challenges[i];
         QString pTheme = pinnacleTheme(p);
         if (pTheme.isEmpty())
-            pTheme = pinnacleTheme(_b(p));
+            pTheme = pinnacleTheme(detail::baseRoot(p));
         QString cTheme = challengeTheme(c);
         if (cTheme.isEmpty())
             cTheme = challengeTheme(0);
-        const QString age = to[i] ? u"%1-%2"_s.arg(from[i]).arg(*to[i]) : u"%1+"_s.arg(from[i]);
-        out.stages.push_back({i + 1, from[i], to[i], age, p, c, pTheme, cTheme});
+        out.stages.push_back({i + 1, from[i], to[i], ageText(from[i], to[i]), p, c,
+                              std::move(pTheme), std::move(cTheme)});
     }
     return out;
 }

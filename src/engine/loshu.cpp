@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <algorithm>
 
@@ -174,6 +175,11 @@ const std::vector<Arrow>& arrowTable()
 GridReadings _gridReadings(const DigitCounts& counts)
 {
     GridReadings out;
+    out.numbers.reserve(9);
+    out.arrows.reserve(arrowTable().size());
+    out.horizontal.reserve(3);
+    out.vertical.reserve(3);
+    out.diagonal.reserve(2);
     for (int n = 1; n <= 9; ++n) {
         const NumberText& row = numberTable()[std::size_t(n - 1)];
         const int c = counts[n];
@@ -205,32 +211,39 @@ GridReadings _gridReadings(const DigitCounts& counts)
     return out;
 }
 
+detail::GridCounts detail::gridCounts(const DateDigits& digits)
+{
+    GridCounts out;
+    for (int i = 0; i < digits.size; ++i) {
+        const int d = digits.digits[std::size_t(i)];
+        if (d != 0)
+            ++out.counts[std::size_t(d)];
+    }
+    if (digits.date.day % 10 == 0)
+        ++out.counts[std::size_t(digits.date.day / 10)];
+    out.destiny = reduceNum(digits.sum, false);
+    ++out.counts[std::size_t(out.destiny)];
+    return out;
+}
+
 LoshuGrid loshuGrid(const QDate& dob)
 {
-    const QString digits = _ddmmyyyy(dob);
-    std::vector<int> multiset;
-    for (QChar c : digits) {
-        if (c != u'0')
-            multiset.push_back(c.unicode() - u'0');
-    }
-    if (dob.day() % 10 == 0)
-        multiset.push_back(dob.day() / 10);
-    LoshuGrid grid;
-    grid.destiny = reduceNum(_sumDigits(digits), false);
-    multiset.push_back(grid.destiny);
-
-    for (int d : multiset)
-        ++grid.counts[d];
+    const detail::GridCounts grid = detail::gridCounts(detail::dateDigits(dob));
+    LoshuGrid out;
+    out.counts = grid.counts;
+    out.destiny = grid.destiny;
+    out.present.reserve(9);
+    out.missing.reserve(9);
     for (int n = 1; n <= 9; ++n)
-        (grid.counts[n] > 0 ? grid.present : grid.missing).push_back(n);
+        (out.counts[std::size_t(n)] > 0 ? out.present : out.missing).push_back(n);
     for (const Arrow& arrow : arrowTable()) {
-        if (allPresent(arrow.numbers, grid.counts))
-            grid.strengths.append(arrow.name);
-        else if (nonePresent(arrow.numbers, grid.counts))
-            grid.weaknesses.append(arrow.name);
+        if (allPresent(arrow.numbers, out.counts))
+            out.strengths.append(arrow.name);
+        else if (nonePresent(arrow.numbers, out.counts))
+            out.weaknesses.append(arrow.name);
     }
-    grid.readings = _gridReadings(grid.counts);
-    return grid;
+    out.readings = _gridReadings(out.counts);
+    return out;
 }
 
 } // namespace numerology

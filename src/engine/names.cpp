@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <algorithm>
 
@@ -24,11 +25,31 @@ std::set<int> harmonyGroup(int n)
     }
 }
 
+std::uint32_t detail::harmonyMask(int n)
+{
+    switch (n) {
+    case 1:
+    case 5:
+    case 7:
+        return 1u << 1 | 1u << 5 | 1u << 7;
+    case 2:
+    case 4:
+    case 8:
+        return 1u << 2 | 1u << 4 | 1u << 8;
+    case 3:
+    case 6:
+    case 9:
+        return 1u << 3 | 1u << 6 | 1u << 9;
+    default:
+        return 0;
+    }
+}
+
 namespace {
 
 bool harmonises(int a, int b)
 {
-    return a == b || harmonyGroup(b).count(a) > 0;
+    return a == b || detail::hasBit(detail::harmonyMask(b), a);
 }
 
 } // namespace
@@ -36,10 +57,10 @@ bool harmonises(int a, int b)
 NameLuck nameLuck(const QString& name, const QDate& dob)
 {
     NameLuck out;
-    out.expression = expressionNumber(name);
+    out.expression = reduceNum(detail::letterSums(name).all);
     out.lifePath = lifePath(dob);
-    const int e = _b(out.expression);
-    const int l = _b(out.lifePath);
+    const int e = detail::baseRoot(out.expression);
+    const int l = detail::baseRoot(out.lifePath);
     out.aligned = harmonises(e, l);
     if (const VedicRow* row = vedic(l))
         out.friendly = row->friendly;
@@ -67,7 +88,7 @@ MobileNumber mobileNumber(const QString& text, const QDate& dob)
     const Verdict& v = rootVerdict(out.root);
     out.verdict = v.verdict;
     out.band = v.band;
-    out.harmony = harmonises(out.root, _b(birthdayNumber(dob)));
+    out.harmony = harmonises(out.root, detail::baseRoot(birthdayNumber(dob)));
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 namespace numerology {
 
@@ -91,6 +92,7 @@ QString direction(int n)
 std::vector<RemedyEntry> loshuRemedies(const std::vector<int>& missing)
 {
     std::vector<RemedyEntry> out;
+    out.reserve(missing.size());
     for (int n : missing) {
         const VedicRow* v = vedic(n);
         if (!v)
@@ -104,11 +106,13 @@ std::vector<RemedyEntry> loshuRemedies(const std::vector<int>& missing)
 
 Karmic karmic(const QString& name, const QDate& dob)
 {
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    const detail::LetterSums sums = detail::letterSums(name);
     const std::pair<QString, qint64> sources[] = {
-        {u"Life Path"_s, _sumDigits(_ddmmyyyy(dob))},
-        {u"Expression"_s, pythagoreanSum(name, LetterSet::All)},
-        {u"Soul Urge"_s, pythagoreanSum(name, LetterSet::Vowels)},
-        {u"Birthday"_s, dob.day()},
+        {u"Life Path"_s, digits.sum},
+        {u"Expression"_s, sums.all},
+        {u"Soul Urge"_s, sums.vowels},
+        {u"Birthday"_s, digits.date.day},
     };
     Karmic out;
     for (const auto& [label, total] : sources) {
@@ -117,15 +121,18 @@ Karmic karmic(const QString& name, const QDate& dob)
             continue;
         const bool seen = std::any_of(out.debts.begin(), out.debts.end(),
                                       [debt](const KarmicDebt& d) { return d.num == debt; });
-        if (!seen)
-            out.debts.push_back({debt, label, debtText(debt)});
+        if (seen)
+            continue;
+        if (out.debts.empty())
+            out.debts.reserve(std::size(sources));
+        out.debts.push_back({debt, label, debtText(debt)});
     }
 
-    std::array<bool, 10> carried{};
-    for (QChar c : _letters(name))
-        carried[std::size_t(_pyth(c))] = true;
+    const int carried = __builtin_popcount(sums.carried & 0x3FEu);
+    if (carried < 9)
+        out.lessons.reserve(std::size_t(9 - carried));
     for (int n = 1; n <= 9; ++n) {
-        if (!carried[std::size_t(n)])
+        if (!detail::hasBit(sums.carried, n))
             out.lessons.push_back({n, lessonTable()[std::size_t(n - 1)]});
     }
     return out;
@@ -145,13 +152,14 @@ Lucky lucky(qint64 n)
 LuckyTargets luckyTargets(const QDate& dob)
 {
     LuckyTargets out;
-    out.moolank = birthdayNumber(dob);
-    out.bhagyank = lifePath(dob);
-    std::set<int> targets = _friendlySet(out.moolank);
-    targets.merge(_friendlySet(out.bhagyank));
-    out.targets.assign(targets.begin(), targets.end());
-    const int b = _b(out.moolank);
-    out.color = lucky(b).color;
+    const detail::DateDigits digits = detail::dateDigits(dob);
+    out.moolank = reduceNum(digits.date.day);
+    out.bhagyank = reduceNum(digits.sum, false);
+    out.targets =
+        detail::maskNumbers(detail::friendlyMask(out.moolank) | detail::friendlyMask(out.bhagyank));
+    const int b = detail::baseRoot(out.moolank);
+    if (const MeaningRow* m = meaning(b))
+        out.color = m->color;
     if (const VedicRow* v = vedic(b))
         out.planet = v->planet;
     return out;

@@ -1,4 +1,5 @@
 #include "engine/numerology.h"
+#include "engine/sums.h"
 
 #include <algorithm>
 
@@ -106,12 +107,12 @@ const MeaningRow* meaning(qint64 n)
     };
     if (const MeaningRow* row = find(n))
         return row;
-    return find(_b(n));
+    return find(detail::baseRoot(n));
 }
 
 const VedicRow* vedic(qint64 n)
 {
-    const int digit = _b(n);
+    const int digit = detail::baseRoot(n);
     if (digit == 0)
         return nullptr;
     return &vedicTable()[std::size_t(digit - 1)];
