@@ -38,7 +38,7 @@ class HudPainter : public PixelAlignedItem
     Q_PROPERTY(QColor secondary READ secondary WRITE setSecondary NOTIFY inputsChanged)
     Q_PROPERTY(QColor background READ background WRITE setBackground NOTIFY inputsChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY inputsChanged)
-    /// Counts paints, so tests can tell that unrelated changes do not repaint.
+    /// Counts how often the textures are made: a resize alone does not make them again.
     Q_PROPERTY(int paintCount READ paintCount NOTIFY painted)
 
 public:
