@@ -68,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)i18n.t(QStringLiteral("Reading"));
     // The streaming reader answers exactly as the document reader does.
     const std::string_view raw(reinterpret_cast<const char*>(data), size);
-    if (readCatalog(raw) != readCatalogDocument(raw))
+    const std::optional<Catalog> whole = readCatalog(raw);
+    if (whole != readCatalogDocument(raw))
+        std::abort();
+    // Reading one language gives that language of the whole read.
+    const std::optional<QHash<QString, QString>> hindi =
+        readCatalogLanguage(raw, QStringLiteral("hi"));
+    if (hindi.has_value() != whole.has_value() ||
+        (hindi && *hindi != whole->value(QStringLiteral("hi"))))
         std::abort();
 #elif FUZZ_TARGET == 3 // the registry document
     e.registry.apply(input);

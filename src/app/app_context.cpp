@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QUrl>
@@ -37,7 +38,14 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString&
     m_prefs = prefsPath.isEmpty() ? std::make_unique<Preferences>()
                                   : std::make_unique<Preferences>(prefsPath);
     m_i18n = std::make_unique<I18n>();
-    m_i18n->initI18n(m_prefs.get(), taviContent(*m_prefs));
+    // Only the saved language is read now; the file chosen here gives any other when needed.
+    m_i18n->initI18n(m_prefs.get(), [path = taviContentPath(*m_prefs)] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            return file.readAll();
+        QFile builtin(QLatin1String(tavi_content::builtinCatalog));
+        return builtin.open(QIODevice::ReadOnly) ? builtin.readAll() : QByteArray();
+    });
     m_translator = std::make_unique<CatalogTranslator>(*m_i18n);
     QCoreApplication::installTranslator(m_translator.get());
     m_store = std::make_unique<NumStore>(m_prefs.get());

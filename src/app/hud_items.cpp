@@ -1,12 +1,15 @@
 #include "app/hud_items.h"
 
 #include <QHash>
+#include <QMatrix4x4>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSGImageNode>
+#include <QSGNode>
+#include <QSGRectangleNode>
 #include <QSGTexture>
 
 #include <cmath>
@@ -71,8 +74,41 @@ void blurAlpha(std::vector<float>& a, int w, int h, qreal sigma)
 
 } // namespace
 
-HudPainter::HudPainter(QQuickItem* parent) : QQuickPaintedItem(parent)
+PixelAlignedItem::PixelAlignedItem(QQuickItem* parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
+}
+
+QPointF PixelAlignedItem::shiftNow() const
+{
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QPointF at = mapToScene(QPointF(0, 0)) * dpr;
+    return QPointF(std::round(at.x()) - at.x(), std::round(at.y()) - at.y()) / dpr;
+}
+
+QPointF PixelAlignedItem::pixelShift()
+{
+    m_shift = shiftNow();
+    return m_shift;
+}
+
+void PixelAlignedItem::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange) {
+        disconnect(m_frames);
+        // A move of any parent moves the item within its pixels: each frame looks again.
+        if (value.window)
+            m_frames = connect(value.window, &QQuickWindow::afterAnimating, this, [this] {
+                if (shiftNow() != m_shift)
+                    update();
+            });
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+HudPainter::HudPainter(QQuickItem* parent) : PixelAlignedItem(parent)
+{
+    setFlag(ItemHasContents);
     connect(this, &HudPainter::inputsChanged, this, [this] { update(); });
 }
 
@@ -108,32 +144,159 @@ void HudPainter::setDark(bool d)
     }
 }
 
-void HudPainter::paint(QPainter* p)
+void paintHud(QPainter& p, QSizeF size, const QColor& primary, const QColor& secondary,
+              const QColor& background, bool dark)
 {
-    const qreal w = width();
-    const qreal h = height();
+    const qreal w = size.width();
+    const qreal h = size.height();
     QLinearGradient wash(0, 0, 0, h);
-    wash.setColorAt(0, m_background);
-    wash.setColorAt(1, blend(m_background, m_primary, m_dark ? 0.05 : 0.04));
-    p->fillRect(QRectF(0, 0, w, h), wash);
+    wash.setColorAt(0, background);
+    wash.setColorAt(1, blend(background, primary, dark ? 0.05 : 0.04));
+    p.fillRect(QRectF(0, 0, w, h), wash);
 
     const qreal m = std::max(w, h);
     const auto glow = [&](QPointF centre, qreal radius, const QColor& c, qreal opacity) {
         QRadialGradient g(centre, radius);
         g.setColorAt(0, withAlpha(c, opacity));
         g.setColorAt(1, withAlpha(c, 0));
-        p->fillRect(QRectF(0, 0, w, h), g);
+        p.fillRect(QRectF(0, 0, w, h), g);
     };
-    glow(QPointF(0.08 * w, 0.02 * h), 0.55 * m, m_primary, m_dark ? 0.16 : 0.07);
-    glow(QPointF(0.95 * w, 0.92 * h), 0.9 * 0.55 * m, m_secondary, m_dark ? 0.12 : 0.05);
+    glow(QPointF(0.08 * w, 0.02 * h), 0.55 * m, primary, dark ? 0.16 : 0.07);
+    glow(QPointF(0.95 * w, 0.92 * h), 0.9 * 0.55 * m, secondary, dark ? 0.12 : 0.05);
 
-    p->setPen(QPen(m_dark ? withAlpha(Qt::white, 0.035) : withAlpha(m_primary, 0.05), 1));
+    p.setPen(QPen(dark ? withAlpha(Qt::white, 0.035) : withAlpha(primary, 0.05), 1));
     for (qreal x = 0; x < w; x += 36)
-        p->drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
+        p.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, h));
     for (qreal y = 0; y < h; y += 36)
-        p->drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
-    ++m_paintCount;
-    emit painted();
+        p.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+}
+
+namespace {
+
+/// A disc of one colour fading from `opacity` at its centre to nothing at its rim, on a
+/// texture small enough to keep: the glow is smooth, so scaled up it looks the same.
+QImage glowDisc(const QColor& c, qreal opacity)
+{
+    constexpr int n = 128;
+    QImage image(n, n, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QRadialGradient g(QPointF(n / 2.0, n / 2.0), n / 2.0);
+    g.setColorAt(0, withAlpha(c, opacity));
+    g.setColorAt(1, withAlpha(c, 0));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+/// Shows the part of `target` inside `bounds`, with the matching part of `source`.
+void placeClipped(QSGImageNode* node, const QRectF& target, const QRectF& source,
+                  const QRectF& bounds)
+{
+    const QRectF shown = target.intersected(bounds);
+    if (shown.isEmpty() || target.isEmpty()) {
+        node->setRect(QRectF());
+        node->setSourceRect(QRectF());
+        return;
+    }
+    const qreal sx = source.width() / target.width();
+    const qreal sy = source.height() / target.height();
+    node->setRect(shown);
+    node->setSourceRect(QRectF(source.x() + (shown.x() - target.x()) * sx,
+                               source.y() + (shown.y() - target.y()) * sy, shown.width() * sx,
+                               shown.height() * sy));
+}
+
+/// Resizes `parent`'s children from index `first` on to `count` nodes made by `make`.
+template <typename Make> void keepChildren(QSGNode* parent, int first, int count, Make make)
+{
+    while (parent->childCount() > first + count)
+        delete parent->lastChild();
+    while (parent->childCount() < first + count)
+        parent->appendChildNode(make());
+}
+
+/// The background's pieces: the wash, the two glows, then the grid's lines.
+class HudNode : public QSGTransformNode
+{
+public:
+    QString key;
+    std::unique_ptr<QSGTexture> wash, glowA, glowB;
+};
+
+QSGImageNode* imageChild(QSGNode* parent, int index)
+{
+    return static_cast<QSGImageNode*>(parent->childAtIndex(index));
+}
+
+} // namespace
+
+QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    const qreal w = width();
+    const qreal h = height();
+    auto* node = static_cast<HudNode*>(old);
+    if (w <= 0 || h <= 0 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    QQuickWindow* win = window();
+    if (!node) {
+        node = new HudNode;
+        for (int i = 0; i < 3; ++i) {
+            QSGImageNode* piece = win->createImageNode();
+            piece->setFiltering(QSGTexture::Linear);
+            piece->setOwnsTexture(false);
+            node->appendChildNode(piece);
+        }
+    }
+    QMatrix4x4 shift;
+    const QPointF by = pixelShift();
+    shift.translate(float(by.x()), float(by.y()));
+    node->setMatrix(shift);
+    const QColor washEnd = blend(m_background, m_primary, m_dark ? 0.05 : 0.04);
+    const QString key = QStringLiteral("%1 %2 %3 %4")
+                            .arg(m_background.name(QColor::HexArgb), washEnd.name(QColor::HexArgb),
+                                 m_primary.name(QColor::HexArgb), m_secondary.name(QColor::HexArgb))
+                            .append(m_dark ? u'd' : u'l');
+    if (node->key != key) {
+        // The wash is linear from top to bottom: two texels, sampled between their centres.
+        QImage wash(1, 2, QImage::Format_ARGB32_Premultiplied);
+        wash.setPixel(0, 0, qPremultiply(m_background.rgba()));
+        wash.setPixel(0, 1, qPremultiply(washEnd.rgba()));
+        node->wash.reset(win->createTextureFromImage(wash));
+        node->glowA.reset(win->createTextureFromImage(glowDisc(m_primary, m_dark ? 0.16 : 0.07)));
+        node->glowB.reset(win->createTextureFromImage(glowDisc(m_secondary, m_dark ? 0.12 : 0.05)));
+        node->key = key;
+        ++m_paintCount;
+        emit painted();
+    }
+    const QRectF bounds(0, 0, w, h);
+    QSGImageNode* wash = imageChild(node, 0);
+    wash->setTexture(node->wash.get());
+    wash->setRect(bounds);
+    wash->setSourceRect(QRectF(0, 0.5, 1, 1));
+
+    const qreal m = std::max(w, h);
+    const auto glow = [&](QSGImageNode* piece, QSGTexture* texture, QPointF centre, qreal r) {
+        piece->setTexture(texture);
+        const QSize n = texture->textureSize();
+        placeClipped(piece, QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r),
+                     QRectF(0, 0, n.width(), n.height()), bounds);
+    };
+    glow(imageChild(node, 1), node->glowA.get(), QPointF(0.08 * w, 0.02 * h), 0.55 * m);
+    glow(imageChild(node, 2), node->glowB.get(), QPointF(0.95 * w, 0.92 * h), 0.9 * 0.55 * m);
+
+    // The grid: one-pixel lines every 36 pixels, down then across.
+    const int columns = int(std::ceil(w / 36));
+    const int rows = int(std::ceil(h / 36));
+    keepChildren(node, 3, columns + rows, [win] { return win->createRectangleNode(); });
+    const QColor line = m_dark ? withAlpha(Qt::white, 0.035) : withAlpha(m_primary, 0.05);
+    for (int i = 0; i < columns + rows; ++i) {
+        auto* r = static_cast<QSGRectangleNode*>(node->childAtIndex(3 + i));
+        r->setColor(line);
+        r->setRect(i < columns ? QRectF(36.0 * i, 0, 1, h) : QRectF(0, 36.0 * (i - columns), w, 1));
+    }
+    return node;
 }
 
 qreal NeonGlow::extent() const
@@ -365,9 +528,9 @@ QSGNode* NeonGlow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     return node;
 }
 
-PanelPainter::PanelPainter(QQuickItem* parent) : QQuickPaintedItem(parent)
+PanelPainter::PanelPainter(QQuickItem* parent) : PixelAlignedItem(parent)
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     connect(this, &PanelPainter::changed, this, [this] { update(); });
 }
 
@@ -403,16 +566,179 @@ void PanelPainter::setRadius(qreal r)
     }
 }
 
-void PanelPainter::paint(QPainter* p)
+void paintPanel(QPainter& p, QSizeF size, qreal radius, const QColor& tint, const QColor& base,
+                const QColor& border)
 {
-    p->setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(0, 0, width(), height()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient g(r.topLeft(), r.bottomRight());
-    g.setColorAt(0, m_tint);
-    g.setColorAt(1, m_base);
-    p->setBrush(g);
-    p->setPen(QPen(m_border, 1));
-    p->drawRoundedRect(r, m_radius, m_radius);
+    g.setColorAt(0, tint);
+    g.setColorAt(1, base);
+    p.setBrush(g);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(r, radius, radius);
+}
+
+namespace {
+
+/// The panel's pieces: the gradient's straight stretches, their half-covered outer lines, the
+/// border lines and the four corners.
+class PanelNode : public QSGTransformNode
+{
+public:
+    QString key;
+    std::unique_ptr<QSGTexture> gradient, corners;
+    QSGOpacityNode* edges = nullptr;
+};
+
+/// Premultiplied colour at `t` of the way from `a` to `b`, as a two-stop gradient gives it.
+QRgb premultipliedAt(const QColor& a, const QColor& b, qreal t)
+{
+    const QRgb pa = qPremultiply(a.rgba());
+    const QRgb pb = qPremultiply(b.rgba());
+    const auto mix = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+    return qRgba(mix(qRed(pa), qRed(pb)), mix(qGreen(pa), qGreen(pb)), mix(qBlue(pa), qBlue(pb)),
+                 mix(qAlpha(pa), qAlpha(pb)));
+}
+
+} // namespace
+
+QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    const qreal w = width();
+    const qreal h = height();
+    auto* node = static_cast<PanelNode*>(old);
+    if (w < 2 || h < 2 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    QQuickWindow* win = window();
+    // The corners hold everything the rounding and its antialiasing touch; a panel too small
+    // for straight stretches between them is one corner patch as a whole.
+    // QPainter bounds the radius by half the width and half the height, each on its own axis.
+    const qreal radius = std::max<qreal>(0, m_radius);
+    const int c = int(std::ceil(std::min(radius, (w - 1) / 2))) + 1;
+    const int d = int(std::ceil(std::min(radius, (h - 1) / 2))) + 1;
+    const bool whole = 2.0 * c > w || 2.0 * d > h;
+    if (!node) {
+        node = new PanelNode;
+        // Stretches of the middle, left and right.
+        for (int i = 0; i < 3; ++i) {
+            QSGImageNode* piece = win->createImageNode();
+            piece->setFiltering(QSGTexture::Linear);
+            piece->setOwnsTexture(false);
+            node->appendChildNode(piece);
+        }
+        // The outer lines are half inside the shape: its fill covers them by half.
+        node->edges = new QSGOpacityNode;
+        node->edges->setOpacity(0.5);
+        for (int i = 0; i < 4; ++i) {
+            QSGImageNode* piece = win->createImageNode();
+            piece->setFiltering(QSGTexture::Linear);
+            piece->setOwnsTexture(false);
+            node->edges->appendChildNode(piece);
+        }
+        node->appendChildNode(node->edges);
+        for (int i = 0; i < 4; ++i)
+            node->appendChildNode(win->createRectangleNode());
+        for (int i = 0; i < 4; ++i) {
+            QSGImageNode* piece = win->createImageNode();
+            piece->setFiltering(QSGTexture::Nearest);
+            piece->setOwnsTexture(false);
+            node->appendChildNode(piece);
+        }
+    }
+    QMatrix4x4 shift;
+    const QPointF by = pixelShift();
+    shift.translate(float(by.x()), float(by.y()));
+    node->setMatrix(shift);
+    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(w)
+                            .arg(h)
+                            .arg(radius)
+                            .arg(m_tint.name(QColor::HexArgb), m_base.name(QColor::HexArgb),
+                                 m_border.name(QColor::HexArgb));
+    if (node->key != key) {
+        // The gradient runs from the centre of the top left pixel to that of the bottom right
+        // one; it is linear, so its four corner values give every pixel between them.
+        const qreal dx = w - 1;
+        const qreal dy = h - 1;
+        const qreal len2 = dx * dx + dy * dy;
+        QImage gradient(2, 2, QImage::Format_ARGB32_Premultiplied);
+        gradient.setPixel(0, 0, premultipliedAt(m_tint, m_base, 0));
+        gradient.setPixel(1, 0, premultipliedAt(m_tint, m_base, dx * dx / len2));
+        gradient.setPixel(0, 1, premultipliedAt(m_tint, m_base, dy * dy / len2));
+        gradient.setPixel(1, 1, premultipliedAt(m_tint, m_base, 1));
+        node->gradient.reset(win->createTextureFromImage(gradient));
+
+        // The four corners of the panel as painted, side by side in one patch.
+        const QSize patchSize =
+            whole ? QSize(int(std::ceil(w)), int(std::ceil(h))) : QSize(2 * c, 2 * d);
+        QImage patch(patchSize, QImage::Format_ARGB32_Premultiplied);
+        patch.fill(Qt::transparent);
+        {
+            QPainter p(&patch);
+            if (whole) {
+                paintPanel(p, QSizeF(w, h), radius, m_tint, m_base, m_border);
+            } else {
+                for (const QPointF from :
+                     {QPointF(0, 0), QPointF(w - c, 0), QPointF(0, h - d), QPointF(w - c, h - d)}) {
+                    const QPoint to(from.x() > 0 ? c : 0, from.y() > 0 ? d : 0);
+                    p.save();
+                    p.setClipRect(QRect(to, QSize(c, d)));
+                    p.translate(QPointF(to) - from);
+                    paintPanel(p, QSizeF(w, h), radius, m_tint, m_base, m_border);
+                    p.restore();
+                }
+            }
+        }
+        node->corners.reset(win->createTextureFromImage(patch));
+        node->key = key;
+    }
+
+    // Gradient pieces: a target rectangle of the panel and where it falls in the 2 x 2 texture,
+    // whose texel centres sit on the centres of the panel's corner pixels.
+    const auto gradientAt = [&](QSGImageNode* piece, const QRectF& target) {
+        piece->setTexture(node->gradient.get());
+        if (whole || target.isEmpty()) {
+            piece->setRect(QRectF());
+            piece->setSourceRect(QRectF());
+            return;
+        }
+        piece->setRect(target);
+        piece->setSourceRect(QRectF(0.5 + (target.x() - 0.5) / (w - 1),
+                                    0.5 + (target.y() - 0.5) / (h - 1), target.width() / (w - 1),
+                                    target.height() / (h - 1)));
+    };
+    const qreal cw = c;
+    const qreal ch = d;
+    gradientAt(imageChild(node, 0), QRectF(cw, 1, w - 2 * cw, h - 2));
+    gradientAt(imageChild(node, 1), QRectF(1, ch, cw - 1, h - 2 * ch));
+    gradientAt(imageChild(node, 2), QRectF(w - cw, ch, cw - 1, h - 2 * ch));
+    const QRectF outer[4] = {QRectF(cw, 0, w - 2 * cw, 1), QRectF(cw, h - 1, w - 2 * cw, 1),
+                             QRectF(0, ch, 1, h - 2 * ch), QRectF(w - 1, ch, 1, h - 2 * ch)};
+    for (int i = 0; i < 4; ++i) {
+        gradientAt(imageChild(node->edges, i), outer[i]);
+        auto* line = static_cast<QSGRectangleNode*>(node->childAtIndex(4 + i));
+        line->setColor(m_border);
+        line->setRect(whole ? QRectF() : outer[i]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        QSGImageNode* piece = imageChild(node, 8 + i);
+        piece->setTexture(node->corners.get());
+        if (whole) {
+            const QRectF all(0, 0, node->corners->textureSize().width(),
+                             node->corners->textureSize().height());
+            piece->setRect(i == 0 ? all : QRectF());
+            piece->setSourceRect(i == 0 ? all : QRectF());
+            continue;
+        }
+        const bool right = i % 2 == 1;
+        const bool bottom = i >= 2;
+        piece->setRect(QRectF(right ? w - cw : 0, bottom ? h - ch : 0, cw, ch));
+        piece->setSourceRect(QRectF(right ? cw : 0, bottom ? ch : 0, cw, ch));
+    }
+    return node;
 }
 
 RadialDisc::RadialDisc(QQuickItem* parent) : QQuickPaintedItem(parent)

@@ -7,8 +7,30 @@
 
 namespace numerology {
 
-/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid.
-class HudPainter : public QQuickPaintedItem
+/// An item whose scene-graph pieces are laid on whole pixels of the window wherever the item
+/// itself falls, as an image painted for it would be: one-pixel lines stay sharp.
+class PixelAlignedItem : public QQuickItem
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit PixelAlignedItem(QQuickItem* parent = nullptr);
+
+protected:
+    /// The shift that puts the item's origin on the nearest whole pixel, as last laid out.
+    QPointF pixelShift();
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    QPointF shiftNow() const;
+    QPointF m_shift;
+    QMetaObject::Connection m_frames;
+};
+
+/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid, drawn
+/// as scene-graph pieces from small textures, so no image of the window's size is kept.
+class HudPainter : public PixelAlignedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -16,12 +38,11 @@ class HudPainter : public QQuickPaintedItem
     Q_PROPERTY(QColor secondary READ secondary WRITE setSecondary NOTIFY inputsChanged)
     Q_PROPERTY(QColor background READ background WRITE setBackground NOTIFY inputsChanged)
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY inputsChanged)
-    /// Counts paints, so tests can tell that unrelated changes do not repaint.
+    /// Counts how often the textures are made: a resize alone does not make them again.
     Q_PROPERTY(int paintCount READ paintCount NOTIFY painted)
 
 public:
     explicit HudPainter(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
 
     QColor primary() const { return m_primary; }
     QColor secondary() const { return m_secondary; }
@@ -43,6 +64,9 @@ private:
     QColor m_background{0x07, 0x0A, 0x12};
     bool m_dark = true;
     int m_paintCount = 0;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 };
 
 /// The look of a neon glow, everything but its size.
@@ -112,8 +136,9 @@ protected:
 };
 
 /// A rounded panel: a diagonal gradient from `tint` at the top left to `base` at the bottom
-/// right, with a one-pixel border.
-class PanelPainter : public QQuickPaintedItem
+/// right, with a one-pixel border. Drawn as scene-graph pieces: the straight stretches from a
+/// two-by-two gradient texture and solid border lines, the four corners from one small patch.
+class PanelPainter : public PixelAlignedItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -124,7 +149,6 @@ class PanelPainter : public QQuickPaintedItem
 
 public:
     explicit PanelPainter(QQuickItem* parent = nullptr);
-    void paint(QPainter* painter) override;
 
     QColor tint() const { return m_tint; }
     QColor base() const { return m_base; }
@@ -141,7 +165,17 @@ signals:
 private:
     QColor m_tint, m_base, m_border;
     qreal m_radius = 16;
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 };
+
+/// The panel as QPainter draws it into an image of the given size: the reference for its pieces.
+void paintPanel(QPainter& p, QSizeF size, qreal radius, const QColor& tint, const QColor& base,
+                const QColor& border);
+/// The HUD background as QPainter draws it over the given size: the reference for its pieces.
+void paintHud(QPainter& p, QSizeF size, const QColor& primary, const QColor& secondary,
+              const QColor& background, bool dark);
 
 /// A disc filled with a radial gradient of one colour (38 % at the centre to 10 % at the rim),
 /// with a border of the full colour.

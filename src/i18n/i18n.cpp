@@ -65,15 +65,24 @@ public:
     Catalog catalog;
     bool unusual = false;
 
-    bool null() { return scalar(std::nullopt); }
-    bool boolean(bool v) { return scalar(fromStd(Json(v).dump())); }
-    bool number_integer(Json::number_integer_t v) { return scalar(fromStd(Json(v).dump())); }
-    bool number_unsigned(Json::number_unsigned_t v) { return scalar(fromStd(Json(v).dump())); }
+    /// Builds only this language's texts (its name as UTF-8); every language when empty.
+    explicit CatalogSax(std::string only = {}) : m_only(std::move(only)) {}
+
+    bool null() { return skipped() || scalar(std::nullopt); }
+    bool boolean(bool v) { return skipped() || scalar(fromStd(Json(v).dump())); }
+    bool number_integer(Json::number_integer_t v)
+    {
+        return skipped() || scalar(fromStd(Json(v).dump()));
+    }
+    bool number_unsigned(Json::number_unsigned_t v)
+    {
+        return skipped() || scalar(fromStd(Json(v).dump()));
+    }
     bool number_float(Json::number_float_t v, const std::string&)
     {
-        return scalar(fromStd(Json(v).dump()));
+        return skipped() || scalar(fromStd(Json(v).dump()));
     }
-    bool string(std::string& v) { return scalar(fromStd(v)); }
+    bool string(std::string& v) { return skipped() || scalar(fromStd(v)); }
     bool binary(Json::binary_t&) { return stop(); }
     bool start_object(std::size_t)
     {
@@ -92,10 +101,14 @@ public:
     bool key(std::string& k)
     {
         if (m_depth == 1) {
+            if (!m_only.empty() && k != m_only) {
+                m_lang = nullptr;
+                return true;
+            }
             // A language named twice keeps only its last member, as a parsed document does.
             m_lang = &catalog[fromStd(k)];
             m_lang->clear();
-        } else {
+        } else if (m_lang) {
             m_key = fromStd(k);
         }
         return true;
@@ -106,6 +119,8 @@ public:
     }
 
 private:
+    // A plain value inside a language that is not being built: checked by the parser, not kept.
+    bool skipped() const { return m_depth == 2 && !m_lang; }
     bool stop()
     {
         unusual = true;
@@ -122,6 +137,7 @@ private:
         return true;
     }
 
+    std::string m_only;
     int m_depth = 0;
     QHash<QString, QString>* m_lang = nullptr;
     QString m_key;
@@ -136,6 +152,23 @@ std::optional<Catalog> readCatalog(std::string_view document)
         return std::move(sax.catalog);
     if (sax.unusual)
         return readCatalogDocument(document);
+    return std::nullopt;
+}
+
+std::optional<QHash<QString, QString>> readCatalogLanguage(std::string_view document,
+                                                           const QString& lang)
+{
+    if (lang.isEmpty()) {
+        const std::optional<Catalog> whole = readCatalog(document);
+        return whole ? std::optional(whole->value(lang)) : std::nullopt;
+    }
+    CatalogSax sax(lang.toStdString());
+    if (nlohmann::json::sax_parse(document, &sax))
+        return sax.catalog.value(lang);
+    if (sax.unusual) {
+        const std::optional<Catalog> whole = readCatalogDocument(document);
+        return whole ? std::optional(whole->value(lang)) : std::nullopt;
+    }
     return std::nullopt;
 }
 
@@ -179,17 +212,80 @@ I18n::I18n(QObject* parent) : QObject(parent) {}
 
 void I18n::initI18n(Preferences* prefs, const QString& catalogText)
 {
-    m_prefs = prefs;
     const QByteArray bytes = catalogText.toUtf8();
+    m_source = {};
     m_catalog = readCatalog(std::string_view(bytes.constData(), std::size_t(bytes.size())))
                     .value_or(Catalog());
+    m_read.clear();
+    m_whole = true;
+    restoreLang(prefs);
+}
 
+void I18n::initI18n(Preferences* prefs, CatalogSource source)
+{
+    m_source = std::move(source);
+    m_catalog.clear();
+    m_read.clear();
+    m_whole = false;
+    restoreLang(prefs);
+    ensureRead(m_lang);
+}
+
+void I18n::restoreLang(Preferences* prefs)
+{
+    m_prefs = prefs;
     const std::optional<QString> saved = prefs ? prefs->text(QLatin1String(langKey)) : std::nullopt;
     const QString lang = saved && isValidLang(*saved) ? *saved : u"en"_s;
     if (lang != m_lang) {
         m_lang = lang;
+        ensureRead(m_lang);
         emit appLangChanged();
     }
+}
+
+void I18n::ensureRead(const QString& lang) const
+{
+    // English is the catalog's keys: it has nothing to read.
+    if (m_whole || lang == u"en"_s || m_read.contains(lang))
+        return;
+    if (!m_source)
+        return;
+    const QByteArray bytes = m_source();
+    const std::optional<QHash<QString, QString>> texts =
+        readCatalogLanguage(std::string_view(bytes.constData(), std::size_t(bytes.size())), lang);
+    if (!texts) {
+        // A text that is no catalog gives no language at all, as a whole read would.
+        m_catalog.clear();
+        m_whole = true;
+        return;
+    }
+    m_read.insert(lang);
+    if (!texts->isEmpty())
+        m_catalog.insert(lang, *texts);
+}
+
+void I18n::readWhole() const
+{
+    if (m_whole)
+        return;
+    if (m_source) {
+        const QByteArray bytes = m_source();
+        m_catalog = readCatalog(std::string_view(bytes.constData(), std::size_t(bytes.size())))
+                        .value_or(Catalog());
+    }
+    m_read.clear();
+    m_whole = true;
+}
+
+QStringList I18n::catalogLanguages() const
+{
+    readWhole();
+    return m_catalog.keys();
+}
+
+QStringList I18n::languagesRead() const
+{
+    return m_whole ? m_catalog.keys() : m_read.values();
 }
 
 QString I18n::t(const QString& text) const
@@ -210,11 +306,13 @@ void I18n::setLang(const QString& code)
     if (lang == m_lang)
         return;
     m_lang = lang;
+    ensureRead(m_lang);
     emit appLangChanged();
 }
 
 bool I18n::catalogHas(const QString& lang, const QString& text) const
 {
+    ensureRead(lang);
     const auto catalog = m_catalog.constFind(lang);
     return catalog != m_catalog.constEnd() && catalog->contains(text);
 }

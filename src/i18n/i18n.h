@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTranslator>
 
@@ -39,6 +40,15 @@ using Catalog = QHash<QString, QHash<QString, QString>>;
 std::optional<Catalog> readCatalog(std::string_view document);
 /// The same, through a parsed document: slower, the reference the streaming reader answers to.
 std::optional<Catalog> readCatalogDocument(std::string_view document);
+/// One language's texts of a catalog document, as readCatalog would give them (empty when the
+/// document has no member for it); nothing when the document is not a catalog. Only that
+/// language's texts are built; the rest of the document is checked and passed over.
+std::optional<QHash<QString, QString>> readCatalogLanguage(std::string_view document,
+                                                           const QString& lang);
+
+/// Gives the catalog document's text each time it is asked; languages are read from it as they
+/// are needed, so no copy of the text is kept.
+using CatalogSource = std::function<QByteArray()>;
 
 /// The interface language and the translation catalog keyed by the English text.
 class I18n : public QObject
@@ -54,6 +64,9 @@ public:
     /// Builds the catalog from the document text and restores the saved language. The language
     /// is stored in prefs while they exist.
     void initI18n(Preferences* prefs, const QString& catalogText);
+    /// Restores the saved language and reads only its texts from the source; any other language
+    /// is read from the source when it is first needed.
+    void initI18n(Preferences* prefs, CatalogSource source);
 
     QString appLang() const { return m_lang; }
     QString t(const QString& text) const;
@@ -63,14 +76,24 @@ public:
     Q_INVOKABLE void setLang(const QString& code);
 
     /// Languages that the catalog holds a member for (codes outside the table included).
-    QStringList catalogLanguages() const { return m_catalog.keys(); }
+    QStringList catalogLanguages() const;
     bool catalogHas(const QString& lang, const QString& text) const;
+    /// Languages whose texts have been read so far, for checking what start-up reads.
+    QStringList languagesRead() const;
 
 signals:
     void appLangChanged();
 
 private:
-    Catalog m_catalog;
+    void restoreLang(Preferences* prefs);
+    void ensureRead(const QString& lang) const;
+    void readWhole() const;
+
+    // Filled as languages are needed; the source stays to read the ones not yet needed.
+    mutable Catalog m_catalog;
+    mutable QSet<QString> m_read;
+    mutable bool m_whole = false;
+    CatalogSource m_source;
     QString m_lang = QStringLiteral("en");
     /// Not owned; a test may drop the preferences first, and then nothing more is stored.
     QPointer<Preferences> m_prefs;

@@ -141,18 +141,26 @@ QString readText(const QString& path)
 
 } // namespace
 
-QString taviContent(const Preferences& prefs, const QString& contentDir)
+QString taviContentPath(const Preferences& prefs, const QString& contentDir)
 {
     using namespace tavi_content;
     const QString dir = contentDir.isEmpty() ? _dir() : contentDir;
     const auto versions = _versions(prefs);
     const auto it = versions.find(QLatin1String(catalogName));
     if (!dir.isEmpty() && it != versions.end() && it->second > thisBuild) {
-        QFile file(QDir(dir).filePath(QLatin1String(catalogName)));
-        if (file.open(QIODevice::ReadOnly))
-            return QString::fromUtf8(file.readAll());
+        const QString path = QDir(dir).filePath(QLatin1String(catalogName));
+        if (QFileInfo(path).isFile())
+            return path;
     }
-    return readText(QLatin1String(builtinCatalog));
+    return QLatin1String(builtinCatalog);
+}
+
+QString taviContent(const Preferences& prefs, const QString& contentDir)
+{
+    QFile file(taviContentPath(prefs, contentDir));
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll());
+    return readText(QLatin1String(tavi_content::builtinCatalog));
 }
 
 TaviContentRefresher::TaviContentRefresher(Preferences& prefs, Http& http, QString serviceBase,

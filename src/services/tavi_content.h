@@ -90,5 +90,7 @@ private:
 /// The translation catalog's text: the downloaded copy when it is newer than this build,
 /// else the catalog built into the app. contentDir defaults to tavi_content::_dir().
 QString taviContent(const Preferences& prefs, const QString& contentDir = QString());
+/// Where that text is read from: the downloaded copy's path or the built-in catalog's.
+QString taviContentPath(const Preferences& prefs, const QString& contentDir = QString());
 
 } // namespace numerology

@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace numerology;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -129,11 +130,71 @@ private slots:
     void damagedCatalogMeansEnglish()
     {
         QFETCH(QString, document);
-        I18n i18n;
-        i18n.initI18n(m_prefs.get(), document);
-        i18n.setLang(QStringLiteral("hi"));
-        QCOMPARE(i18n.t(QStringLiteral("Reading")), QStringLiteral("Reading"));
-        QVERIFY(i18n.catalogLanguages().isEmpty());
+        I18n whole;
+        whole.initI18n(m_prefs.get(), document);
+        I18n onDemand;
+        onDemand.initI18n(m_prefs.get(), [bytes = document.toUtf8()] { return bytes; });
+        for (I18n* i18n : {&whole, &onDemand}) {
+            i18n->setLang(QStringLiteral("hi"));
+            QCOMPARE(i18n->t(QStringLiteral("Reading")), QStringLiteral("Reading"));
+            QVERIFY(i18n->catalogLanguages().isEmpty());
+        }
+    }
+
+    // Only the language on screen is read at start; every other one is read once, when first
+    // needed, and gives exactly the texts of a whole read.
+    void languagesReadOnDemand_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QStringList>("readAtStart");
+        QTest::newRow("English") << QStringLiteral("en") << QStringList{};
+        QTest::newRow("Hindi") << QStringLiteral("hi") << QStringList{QStringLiteral("hi")};
+        QTest::newRow("Dogri") << QStringLiteral("doi") << QStringList{QStringLiteral("doi")};
+    }
+    void languagesReadOnDemand()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QStringList, readAtStart);
+        QFile file(QStringLiteral(":/assets/i18n.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const Catalog all =
+            readCatalog(std::string_view(bytes.constData(), std::size_t(bytes.size()))).value();
+        I18n whole;
+        whole.initI18n(nullptr, QString::fromUtf8(bytes));
+
+        m_prefs->setText(QStringLiteral("app_lang"), saved);
+        int reads = 0;
+        I18n onDemand;
+        onDemand.initI18n(m_prefs.get(), [&] {
+            ++reads;
+            return bytes;
+        });
+        QCOMPARE(onDemand.appLang(), saved);
+        QCOMPARE(onDemand.languagesRead(), readAtStart);
+        QCOMPARE(reads, readAtStart.size());
+
+        for (const Language& l : languages()) {
+            whole.setLang(l.code);
+            onDemand.setLang(l.code);
+            QVERIFY(onDemand.languagesRead().contains(l.code) || l.code == QStringLiteral("en"));
+            const QHash<QString, QString> texts = all.value(l.code);
+            QVERIFY(l.code == QStringLiteral("en") || !texts.isEmpty());
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+                if (onDemand.t(it.key()) != whole.t(it.key()))
+                    QFAIL(qPrintable(l.code + QStringLiteral(": ") + it.key()));
+            }
+        }
+        // Each language was read once, and a language read before is not read again.
+        QCOMPARE(reads, int(languages().size()) - 1);
+        onDemand.setLang(saved);
+        QVERIFY(onDemand.catalogHas(QStringLiteral("ta"), all.value(u"ta"_s).cbegin().key()));
+        QCOMPARE(reads, int(languages().size()) - 1);
+        QStringList wholeLanguages = whole.catalogLanguages();
+        QStringList onDemandLanguages = onDemand.catalogLanguages();
+        wholeLanguages.sort();
+        onDemandLanguages.sort();
+        QCOMPARE(onDemandLanguages, wholeLanguages);
     }
 
     // The streaming reader must give what the document reader gives, shape by shape.
@@ -160,6 +221,12 @@ private slots:
         row("cut short", "{\"hi\": {\"Reading\": \"a\"", false, "");
         row("nested then broken", "{\"hi\": {\"Reading\": [1]}, ", false, "");
         row("empty", "", false, "");
+        row("other language nested", "{\"ta\": {\"X\": [1]}, \"hi\": {\"Reading\": \"a\"}}", true,
+            "a");
+        row("other language not an object", "{\"ta\": 5, \"hi\": {\"Reading\": \"a\"}}", false, "");
+        row("other language broken", "{\"hi\": {\"Reading\": \"a\"}, \"ta\": {\"X\": }}", false,
+            "");
+        row("other language numbers", "{\"ta\": {\"X\": 1, \"Y\": null, \"Z\": false}}", true, "");
     }
     void readersAgree()
     {
@@ -172,6 +239,13 @@ private slots:
         QCOMPARE(fast.has_value(), valid);
         if (valid)
             QCOMPARE(fast->value(QStringLiteral("hi")).value(QStringLiteral("Reading")), hiReading);
+        // Reading one language gives that language of the whole read, whatever the others hold.
+        for (const QString& lang : {u"hi"_s, u"ta"_s, u"xx"_s}) {
+            const auto one = readCatalogLanguage(text, lang);
+            QCOMPARE(one.has_value(), valid);
+            if (valid)
+                QCOMPARE(*one, fast->value(lang));
+        }
     }
 
     void translatorAnswersQmlLookups()

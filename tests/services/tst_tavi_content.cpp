@@ -67,6 +67,9 @@ private slots:
         }
         const QString result = taviContent(prefs, content);
         QCOMPARE(result, downloaded ? QString::fromUtf8(text) : builtin());
+        QCOMPARE(taviContentPath(prefs, content), downloaded
+                                                      ? content + QStringLiteral("/i18n.json")
+                                                      : QStringLiteral(":/assets/i18n.json"));
         QVERIFY(!builtin().isEmpty());
     }
 
