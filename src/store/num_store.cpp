@@ -1,6 +1,7 @@
 #include "store/num_store.h"
 
 #include "store/date_time_text.h"
+#include "store/json_utf8.h"
 #include "store/preferences.h"
 
 #include <QHash>
@@ -343,40 +344,7 @@ private:
         return false;
     }
 
-    /// One UTF-8 sequence of two to four bytes, as the JSON reader accepts them.
-    bool utf8()
-    {
-        const auto at = [&](std::size_t k) {
-            return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u;
-        };
-        const unsigned c = at(i);
-        const auto in = [&](std::size_t k, unsigned lo, unsigned hi) {
-            return at(k) >= lo && at(k) <= hi;
-        };
-        int length = 0;
-        if (c >= 0xC2 && c <= 0xDF)
-            length = 2;
-        else if (c == 0xE0)
-            length = in(i + 1, 0xA0, 0xBF) ? 3 : 0;
-        else if (c == 0xED)
-            length = in(i + 1, 0x80, 0x9F) ? 3 : 0;
-        else if (c >= 0xE1 && c <= 0xEF)
-            length = 3;
-        else if (c == 0xF0)
-            length = in(i + 1, 0x90, 0xBF) ? 4 : 0;
-        else if (c == 0xF4)
-            length = in(i + 1, 0x80, 0x8F) ? 4 : 0;
-        else if (c >= 0xF1 && c <= 0xF3)
-            length = 4;
-        if (length == 0)
-            return false;
-        for (int k = 1; k < length; ++k) {
-            if (!in(i + std::size_t(k), 0x80, 0xBF))
-                return false;
-        }
-        i += std::size_t(length);
-        return true;
-    }
+    bool utf8() { return json_utf8::step(s, i); }
 
     bool scalar()
     {
