@@ -719,8 +719,8 @@ void NumStore::init()
 {
     if (m_loaded)
         return;
-    if (const std::optional<QString> text = m_prefs->text(QLatin1String(stateKey)))
-        fromJson(text->toStdString());
+    if (const std::optional<QByteArray> text = m_prefs->textUtf8(QLatin1String(stateKey)))
+        fromJson(std::string_view(text->constData(), std::size_t(text->size())));
     refreshPeople();
     m_loaded = true;
     // Only a loaded store may speak for the document; before that its people are not known.
@@ -761,15 +761,20 @@ QString NumStore::mergeWith(const std::optional<QString>& onDisk)
     return QString::fromUtf8(toJson());
 }
 
-void NumStore::fromJson(std::string text)
+void NumStore::fromJson(std::string_view document)
 {
+    std::string text;
     // Saved people known to read back whole wait; the rest of the document is read now.
-    const std::optional<PeopleScan::Span> held = PeopleScan::find(text);
+    const std::optional<PeopleScan::Span> held = PeopleScan::find(document);
     if (held) {
-        std::string people = text.substr(held->begin, held->end - held->begin);
-        text.replace(held->begin, held->end - held->begin, "[]");
-        m_peopleJson = std::move(people);
+        m_peopleJson = document.substr(held->begin, held->end - held->begin);
         m_pendingCount = held->count;
+        text.reserve(document.size() - m_peopleJson.size() + 2);
+        text.append(document.substr(0, held->begin))
+            .append("[]")
+            .append(document.substr(held->end));
+    } else {
+        text = document;
     }
     const Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object()) {
@@ -818,7 +823,7 @@ void NumStore::fromJson(std::string text)
 
 void NumStore::save()
 {
-    m_prefs->setText(QLatin1String(stateKey), QString::fromUtf8(toJson()));
+    m_prefs->setTextUtf8(QLatin1String(stateKey), toJson());
 }
 
 void NumStore::announce(unsigned groups)

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace numerology {
 
@@ -197,7 +198,7 @@ signals:
 
 private:
     struct State;
-    void fromJson(std::string text);
+    void fromJson(std::string_view document);
     void takeOver(const State& state);
     /// Saved people that come back are no longer held as removed.
     void forgetRemoved();

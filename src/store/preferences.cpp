@@ -76,7 +76,7 @@ public:
             return end() ? std::optional(std::move(values)) : std::nullopt;
         do {
             space();
-            std::string key;
+            QByteArray key;
             if (!string(key))
                 return std::nullopt;
             space();
@@ -87,7 +87,7 @@ public:
             if (!scalar(value))
                 return std::nullopt;
             // A key given twice keeps its last value, as the full reader does.
-            const QString k = QString::fromStdString(key);
+            const QString k = QString::fromUtf8(key);
             if (value.isValid())
                 values[k] = std::move(value);
             else
@@ -110,10 +110,10 @@ private:
     bool scalar(QVariant& value)
     {
         if (peek() == '"') {
-            std::string text;
+            QByteArray text;
             if (!string(text))
                 return false;
-            value = QString::fromStdString(text);
+            value = std::move(text);
             return true;
         }
         for (const auto& [word, meaning] : {std::pair{std::string_view("true"), QVariant(true)},
@@ -138,7 +138,7 @@ private:
         return true;
     }
 
-    bool string(std::string& out)
+    bool string(QByteArray& out)
     {
         if (!take('"'))
             return false;
@@ -153,7 +153,7 @@ private:
                 else if (!json_utf8::step(s, i))
                     return false;
             }
-            out.append(s.substr(from, i - from));
+            out.append(s.data() + from, qsizetype(i - from));
             if (i >= s.size())
                 return false;
             const char c = s[i];
@@ -205,7 +205,7 @@ std::optional<Preferences::Values> Preferences::parse(const QByteArray& bytes)
     for (const auto& [key, value] : doc.items()) {
         const QString k = QString::fromStdString(key);
         if (value.is_string())
-            values[k] = QString::fromStdString(value.get<std::string>());
+            values[k] = QByteArray::fromStdString(value.get<std::string>());
         else if (value.is_boolean())
             values[k] = value.get<bool>();
         else if (value.is_number_integer())
@@ -245,19 +245,27 @@ void Preferences::mergeWithDisk()
     for (const auto& [key, merger] : m_mergers) {
         std::optional<QString> onDisk;
         if (const auto it = disk->find(key);
-            it != disk->end() && it->second.typeId() == QMetaType::QString)
-            onDisk = it->second.toString();
-        merged[key] = merger(onDisk);
+            it != disk->end() && it->second.typeId() == QMetaType::QByteArray)
+            onDisk = QString::fromUtf8(it->second.toByteArray());
+        merged[key] = merger(onDisk).toUtf8();
     }
     m_values = std::move(merged);
 }
 
 std::optional<QString> Preferences::text(const QString& key) const
 {
-    const auto it = m_values.find(key);
-    if (it == m_values.end() || it->second.typeId() != QMetaType::QString)
+    const std::optional<QByteArray> bytes = textUtf8(key);
+    if (!bytes)
         return std::nullopt;
-    return it->second.toString();
+    return QString::fromUtf8(*bytes);
+}
+
+std::optional<QByteArray> Preferences::textUtf8(const QString& key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || it->second.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return it->second.toByteArray();
 }
 
 std::optional<qint64> Preferences::integer(const QString& key) const
@@ -282,6 +290,11 @@ bool Preferences::contains(const QString& key) const
 }
 
 void Preferences::setText(const QString& key, const QString& value)
+{
+    set(key, value.toUtf8());
+}
+
+void Preferences::setTextUtf8(const QString& key, const QByteArray& value)
 {
     set(key, value);
 }
@@ -335,7 +348,7 @@ bool Preferences::sync()
             doc[k] = std::int64_t(value.toLongLong());
             break;
         default:
-            doc[k] = value.toString().toStdString();
+            doc[k] = value.toByteArray().toStdString();
             break;
         }
     }
