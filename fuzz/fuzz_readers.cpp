@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NumStore store(&e.prefs);
     store.init();
     (void)store.toJson();
+    // The saved people a start held back are read as well.
+    (void)store.people();
 #elif FUZZ_TARGET == 2 // the translation catalog
     I18n i18n;
     i18n.initI18n(nullptr, text);

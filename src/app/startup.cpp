@@ -6,6 +6,7 @@
 #include "config/build_config.h"
 #include "services/tavi_registry.h"
 #include "services/tavi_updater.h"
+#include "store/num_store.h"
 
 #include <QDirIterator>
 #include <QFont>
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace numerology {
 
@@ -93,6 +95,16 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
     // The store loads once the event loop runs (the window shows its progress until then), and
     // the shared profile of another family app is taken over right after.
     QTimer::singleShot(0, &context, &AppContext::start);
+    // The saved people are read once the loaded window is on screen, since its first frame
+    // shows none of them; the frame's other listeners are served first.
+    auto firstLoaded = std::make_shared<QMetaObject::Connection>();
+    *firstLoaded =
+        QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&context, firstLoaded] {
+            if (!context.store().loaded())
+                return;
+            QObject::disconnect(*firstLoaded);
+            QTimer::singleShot(0, &context, [&context] { context.store().readSavedPeople(); });
+        });
     // The family registry, the content refresh and the update check wait for the first frame.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &context,

@@ -1,6 +1,7 @@
 #include "store/num_store.h"
 
 #include "store/date_time_text.h"
+#include "store/json_utf8.h"
 #include "store/preferences.h"
 
 #include <QHash>
@@ -109,19 +110,26 @@ bool savedLater(const NumProfile& a, const NumProfile& b)
     return a.savedAt && (!b.savedAt || *a.savedAt > *b.savedAt);
 }
 
-/// The saved people of a stored document, up to the first faulty one.
-QList<NumProfile> peopleOf(const Json& doc)
+/// The saved people of a list, up to the first faulty one.
+QList<NumProfile> peopleOfList(const Json& list)
 {
     QList<NumProfile> people;
-    const auto list = doc.find("people");
-    if (list == doc.end() || !list->is_array())
+    if (!list.is_array())
         return people;
+    people.reserve(qsizetype(list.size()));
     try {
-        for (const Json& p : *list)
+        for (const Json& p : list)
             people.append(readProfile(p));
     } catch (const FaultyMember&) {
     }
     return people;
+}
+
+/// The saved people of a stored document, up to the first faulty one.
+QList<NumProfile> peopleOf(const Json& doc)
+{
+    const auto list = doc.find("people");
+    return list == doc.end() ? QList<NumProfile>() : peopleOfList(*list);
 }
 
 /// A member that must be a string when present and not null, and must be present.
@@ -146,6 +154,243 @@ std::optional<int> optionalInt(const Json& doc, const char* key)
     return int(value);
 }
 
+/// Where the saved people lie in a stored document, found without reading them: the whole
+/// document is checked to be JSON and every saved person to read back without fault, so the
+/// list can be read later with the same result. Anything unusual is left to the full reader.
+class PeopleScan
+{
+public:
+    struct Span
+    {
+        std::size_t begin = 0, end = 0;
+        int count = 0;
+    };
+
+    static std::optional<Span> find(std::string_view text)
+    {
+        PeopleScan scan(text);
+        return scan.document();
+    }
+
+private:
+    explicit PeopleScan(std::string_view text) : s(text) {}
+
+    std::optional<Span> document()
+    {
+        std::optional<Span> people;
+        space();
+        if (!take('{'))
+            return std::nullopt;
+        space();
+        if (take('}'))
+            return std::nullopt;
+        do {
+            std::string_view key;
+            if (!member(key))
+                return std::nullopt;
+            if (key == "people") {
+                if (people || peek() != '[')
+                    return std::nullopt;
+                people = Span{i, 0, 0};
+                if (!list(people->count))
+                    return std::nullopt;
+                people->end = i;
+            } else if (!value()) {
+                return std::nullopt;
+            }
+            space();
+        } while (take(','));
+        if (!take('}'))
+            return std::nullopt;
+        space();
+        if (i != s.size())
+            return std::nullopt;
+        return people;
+    }
+
+    /// The saved people: each an object with a name and a date that reads.
+    bool list(int& count)
+    {
+        take('[');
+        space();
+        if (take(']'))
+            return true;
+        do {
+            space();
+            if (!person())
+                return false;
+            ++count;
+            space();
+        } while (take(','));
+        return take(']');
+    }
+
+    bool person()
+    {
+        if (!take('{'))
+            return false;
+        bool name = false, dob = false, ids = false, savedAt = false;
+        space();
+        if (take('}'))
+            return false;
+        do {
+            std::string_view key;
+            if (!member(key))
+                return false;
+            // A member twice is left to the full reader, which decides which one counts.
+            const auto once = [](bool& seen) { return !std::exchange(seen, true); };
+            if (key == "name") {
+                if (!once(name) || peek() != '"' || !string(nullptr, true))
+                    return false;
+            } else if (key == "dob") {
+                std::string_view text;
+                if (!once(dob) || peek() != '"' || !string(&text) ||
+                    !readDate(QString::fromUtf8(text.data(), qsizetype(text.size()))))
+                    return false;
+            } else if (key == "ids") {
+                if (!once(ids) || (peek() != '{' && peek() != 'n') || !value())
+                    return false;
+            } else if (key == "saved_at") {
+                if (!once(savedAt) || !value())
+                    return false;
+            } else if (!value()) {
+                return false;
+            }
+            space();
+        } while (take(','));
+        return name && dob && take('}');
+    }
+
+    /// A member's key without escapes, and its colon.
+    bool member(std::string_view& key)
+    {
+        space();
+        if (peek() != '"' || !string(&key))
+            return false;
+        space();
+        if (!take(':'))
+            return false;
+        space();
+        return true;
+    }
+
+    /// Any value, nested containers walked without recursion.
+    bool value()
+    {
+        std::string stack;
+        for (;;) {
+            space();
+            const char c = peek();
+            if (c == '{' || c == '[') {
+                ++i;
+                space();
+                if (!take(c == '{' ? '}' : ']')) {
+                    stack.push_back(c);
+                    std::string_view key;
+                    if (c == '{' && !member(key))
+                        return false;
+                    continue;
+                }
+            } else if (c == '"') {
+                if (!string(nullptr, true))
+                    return false;
+            } else if (!scalar()) {
+                return false;
+            }
+            // After a value: close what ends here, then go on after a comma.
+            for (;;) {
+                if (stack.empty())
+                    return true;
+                space();
+                if (take(',')) {
+                    std::string_view key;
+                    if (stack.back() == '{' && !member(key))
+                        return false;
+                    break;
+                }
+                if (!take(stack.back() == '{' ? '}' : ']'))
+                    return false;
+                stack.pop_back();
+            }
+        }
+    }
+
+    /// A string; `content` is given its text, which then must hold no escape.
+    bool string(std::string_view* content, bool escapes = false)
+    {
+        const std::size_t start = ++i;
+        while (i < s.size()) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c == '"') {
+                if (content)
+                    *content = s.substr(start, i - start);
+                ++i;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c == '\\') {
+                // Escaped code points are left to the full reader.
+                if (content || !escapes || i + 1 >= s.size() ||
+                    std::string_view("\"\\/bfnrt").find(s[i + 1]) == std::string_view::npos)
+                    return false;
+                i += 2;
+            } else if (c < 0x80) {
+                ++i;
+            } else if (!utf8()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool utf8() { return json_utf8::step(s, i); }
+
+    bool scalar()
+    {
+        for (const std::string_view word : {"true", "false", "null"}) {
+            if (s.substr(i, word.size()) == word) {
+                i += word.size();
+                return true;
+            }
+        }
+        const auto digits = [&] {
+            const std::size_t from = i;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+                ++i;
+            return i > from;
+        };
+        take('-');
+        if (!take('0') && (peek() < '1' || peek() > '9' || !digits()))
+            return false;
+        if (take('.') && !digits())
+            return false;
+        if (take('e') || take('E')) {
+            if (!take('+'))
+                take('-');
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+
+    void space()
+    {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
+            ++i;
+    }
+    char peek() const { return i < s.size() ? s[i] : '\0'; }
+    bool take(char c)
+    {
+        if (peek() != c || i >= s.size())
+            return false;
+        ++i;
+        return true;
+    }
+
+    std::string_view s;
+    std::size_t i = 0;
+};
 } // namespace
 
 /// A whole document read without giving up on any member: a fault anywhere throws.
@@ -325,6 +570,7 @@ QByteArray NumStore::exportJson() const
 
 NumStore::ImportResult NumStore::importJson(QByteArrayView file)
 {
+    readSavedPeople();
     ImportResult result;
     const Json doc = Json::parse(file.begin(), file.end(), nullptr, false);
     if (doc.is_discarded()) {
@@ -393,6 +639,7 @@ bool NumStore::restoreJson(QByteArrayView document)
     try {
         const State state = State::read(doc);
         m_people.clear();
+        m_peoplePending = false;
         takeOver(state);
     } catch (const FaultyMember&) {
         return false;
@@ -425,6 +672,7 @@ void NumStore::forgetRemoved()
 {
     if (m_removed.isEmpty())
         return;
+    readSavedPeople();
     // Keyed as sameEntry compares, so ten thousand people back cost one pass each way.
     const auto key = [](const NumProfile& p) {
         return p.name.toLower() + QLatin1Char('\n') + isoDate(p.dob) + QLatin1Char('\n') +
@@ -439,16 +687,40 @@ void NumStore::forgetRemoved()
 
 void NumStore::refreshPeople()
 {
+    if (m_peoplePending)
+        return;
     m_peopleJson.clear();
     m_peopleModel.reset(m_people);
+}
+
+const QList<NumProfile>& NumStore::people() const
+{
+    // Reading them changes what is held, not what the store holds.
+    const_cast<NumStore*>(this)->readSavedPeople();
+    return m_people;
+}
+
+void NumStore::readSavedPeople()
+{
+    if (!m_peoplePending)
+        return;
+    m_peoplePending = false;
+    const Json list = Json::parse(m_peopleJson, nullptr, false);
+    m_people = peopleOfList(list);
+    m_peopleModel.reset(m_people);
+    // The count told before is the count read, unless the check at start was wrong.
+    if (m_people.size() != m_pendingCount) {
+        m_peopleJson.clear();
+        announce(People);
+    }
 }
 
 void NumStore::init()
 {
     if (m_loaded)
         return;
-    if (const std::optional<QString> text = m_prefs->text(QLatin1String(stateKey)))
-        fromJson(text->toUtf8());
+    if (const std::optional<QByteArray> text = m_prefs->textUtf8(QLatin1String(stateKey)))
+        fromJson(std::string_view(text->constData(), std::size_t(text->size())));
     refreshPeople();
     m_loaded = true;
     // Only a loaded store may speak for the document; before that its people are not known.
@@ -459,6 +731,7 @@ void NumStore::init()
 
 QString NumStore::mergeWith(const std::optional<QString>& onDisk)
 {
+    readSavedPeople();
     const Json doc = onDisk ? Json::parse(onDisk->toStdString(), nullptr, false) : Json();
     if (doc.is_object()) {
         QList<NumProfile> merged = peopleOf(doc);
@@ -488,17 +761,34 @@ QString NumStore::mergeWith(const std::optional<QString>& onDisk)
     return QString::fromUtf8(toJson());
 }
 
-void NumStore::fromJson(const QByteArray& document)
+void NumStore::fromJson(std::string_view document)
 {
-    const Json doc = Json::parse(document.toStdString(), nullptr, false);
-    if (!doc.is_object())
+    std::string text;
+    // Saved people known to read back whole wait; the rest of the document is read now.
+    const std::optional<PeopleScan::Span> held = PeopleScan::find(document);
+    if (held) {
+        m_peopleJson = document.substr(held->begin, held->end - held->begin);
+        m_pendingCount = held->count;
+        text.reserve(document.size() - m_peopleJson.size() + 2);
+        text.append(document.substr(0, held->begin))
+            .append("[]")
+            .append(document.substr(held->end));
+    } else {
+        text = document;
+    }
+    const Json doc = Json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        m_peopleJson.clear();
         return;
+    }
     try {
         if (const auto name = optionalString(doc, "name"))
             m_name = *name;
         if (const auto dob = optionalDate(doc, "dob"))
             m_dob = *dob;
         m_people.clear();
+        // Held back only once reading has come this far, as the full reading would.
+        m_peoplePending = held.has_value();
         if (const auto people = doc.find("people"); people != doc.end() && !people->is_null()) {
             if (!people->is_array())
                 throw FaultyMember{};
@@ -527,11 +817,13 @@ void NumStore::fromJson(const QByteArray& document)
     } catch (const FaultyMember&) {
         // What was read before the faulty member stays; the rest keeps its values.
     }
+    if (!m_peoplePending)
+        m_peopleJson.clear();
 }
 
 void NumStore::save()
 {
-    m_prefs->setText(QLatin1String(stateKey), QString::fromUtf8(toJson()));
+    m_prefs->setTextUtf8(QLatin1String(stateKey), toJson());
 }
 
 void NumStore::announce(unsigned groups)
@@ -574,6 +866,7 @@ void NumStore::savePerson()
 {
     if (blank())
         return;
+    readSavedPeople();
     NumProfile p;
     p.name = m_name.trimmed();
     p.dob = m_dob;
@@ -603,6 +896,7 @@ void NumStore::loadPerson(const NumProfile& profile)
 
 void NumStore::loadPersonAt(int index)
 {
+    readSavedPeople();
     if (index >= 0 && index < m_people.size())
         loadPerson(m_people.at(index));
 }
@@ -674,6 +968,7 @@ void NumStore::resetAll()
 {
     m_name = defaultName();
     m_dob = defaultDob();
+    readSavedPeople();
     m_removed += m_people;
     m_people.clear();
     refreshPeople();

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace numerology {
 
@@ -108,8 +109,10 @@ public:
     QString name() const { return m_name; }
     QDate dob() const { return m_dob; }
     bool blank() const { return m_name.trimmed().isEmpty(); }
-    const QList<NumProfile>& people() const { return m_people; }
-    int peopleCount() const { return int(m_people.size()); }
+    /// Reads the saved people first if they were held back at start.
+    const QList<NumProfile>& people() const;
+    /// Known before the saved people are read.
+    int peopleCount() const { return m_peoplePending ? m_pendingCount : int(m_people.size()); }
     QString nameB() const { return m_nameB; }
     /// The second person's date; invalid when there is none.
     QDate dobB() const { return m_dobB; }
@@ -152,7 +155,11 @@ public:
     /// changed, when it cannot be read whole.
     bool restoreJson(QByteArrayView document);
 
+    /// Reads the stored document. A start does not wait for the saved people: they are only
+    /// checked to read back whole, and are read by readSavedPeople() or when first needed.
     Q_INVOKABLE void init();
+    /// Reads the saved people held back by init() and fills the list model; once is enough.
+    void readSavedPeople();
     Q_INVOKABLE void setActive(const QString& name, QDate dob);
     Q_INVOKABLE void setActiveIso(const QString& name, const QString& dobIso)
     {
@@ -191,7 +198,7 @@ signals:
 
 private:
     struct State;
-    void fromJson(const QByteArray& document);
+    void fromJson(std::string_view document);
     void takeOver(const State& state);
     /// Saved people that come back are no longer held as removed.
     void forgetRemoved();
@@ -227,7 +234,10 @@ private:
     int m_forecastYear;
     std::array<QString, 6> m_ids;
     NumPeopleModel m_peopleModel;
+    /// The saved people's JSON text; while they are held back, the text as stored.
     mutable std::string m_peopleJson;
+    bool m_peoplePending = false;
+    int m_pendingCount = 0;
 };
 
 } // namespace numerology

@@ -1,6 +1,7 @@
 #include "store/preferences.h"
 
 #include "store/files.h"
+#include "store/json_utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +55,149 @@ void Preferences::load()
         m_values = std::move(*values);
 }
 
+namespace {
+
+/// Reads the file as this class writes it, an object of texts, integers and booleans, in one
+/// pass with no document built: the saved people's text inside it runs to megabytes. Anything
+/// else (nesting, fractions, escaped code points, faults) is left to the full reader.
+class FlatReader
+{
+public:
+    explicit FlatReader(std::string_view text) : s(text) {}
+
+    std::optional<std::map<QString, QVariant>> read()
+    {
+        std::map<QString, QVariant> values;
+        space();
+        if (!take('{'))
+            return std::nullopt;
+        space();
+        if (take('}'))
+            return end() ? std::optional(std::move(values)) : std::nullopt;
+        do {
+            space();
+            QByteArray key;
+            if (!string(key))
+                return std::nullopt;
+            space();
+            if (!take(':'))
+                return std::nullopt;
+            space();
+            QVariant value;
+            if (!scalar(value))
+                return std::nullopt;
+            // A key given twice keeps its last value, as the full reader does.
+            const QString k = QString::fromUtf8(key);
+            if (value.isValid())
+                values[k] = std::move(value);
+            else
+                values.erase(k);
+            space();
+        } while (take(','));
+        if (!take('}') || !end())
+            return std::nullopt;
+        return values;
+    }
+
+private:
+    bool end()
+    {
+        space();
+        return i == s.size();
+    }
+
+    /// A text, an integer or a boolean; null is read and kept as nothing.
+    bool scalar(QVariant& value)
+    {
+        if (peek() == '"') {
+            QByteArray text;
+            if (!string(text))
+                return false;
+            value = std::move(text);
+            return true;
+        }
+        for (const auto& [word, meaning] : {std::pair{std::string_view("true"), QVariant(true)},
+                                            std::pair{std::string_view("false"), QVariant(false)},
+                                            std::pair{std::string_view("null"), QVariant()}}) {
+            if (s.substr(i, word.size()) == word) {
+                i += word.size();
+                value = meaning;
+                return true;
+            }
+        }
+        const std::size_t from = i;
+        const bool negative = take('-');
+        std::size_t digits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
+        // Leading zeros, fractions and numbers near the edge of 64 bits go to the full reader.
+        if (digits == 0 || digits > 18 || (digits > 1 && s[from + (negative ? 1 : 0)] == '0') ||
+            peek() == '.' || peek() == 'e' || peek() == 'E')
+            return false;
+        value = QVariant::fromValue(qint64(std::stoll(std::string(s.substr(from, i - from)))));
+        return true;
+    }
+
+    bool string(QByteArray& out)
+    {
+        if (!take('"'))
+            return false;
+        for (;;) {
+            const std::size_t from = i;
+            while (i < s.size()) {
+                const auto c = static_cast<unsigned char>(s[i]);
+                if (c == '"' || c == '\\' || c < 0x20)
+                    break;
+                if (c < 0x80)
+                    ++i;
+                else if (!json_utf8::step(s, i))
+                    return false;
+            }
+            out.append(s.data() + from, qsizetype(i - from));
+            if (i >= s.size())
+                return false;
+            const char c = s[i];
+            if (c == '"') {
+                ++i;
+                return true;
+            }
+            if (c != '\\' || i + 1 >= s.size())
+                return false;
+            const char escaped = s[i + 1];
+            const std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+            const std::size_t k = escapes.find(escaped);
+            if (k == std::string_view::npos)
+                return false;
+            out.push_back(meanings[k]);
+            i += 2;
+        }
+    }
+
+    void space()
+    {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
+            ++i;
+    }
+    char peek() const { return i < s.size() ? s[i] : '\0'; }
+    bool take(char c)
+    {
+        if (i >= s.size() || s[i] != c)
+            return false;
+        ++i;
+        return true;
+    }
+
+    std::string_view s;
+    std::size_t i = 0;
+};
+
+} // namespace
+
 std::optional<Preferences::Values> Preferences::parse(const QByteArray& bytes)
 {
+    if (auto values =
+            FlatReader(std::string_view(bytes.constData(), std::size_t(bytes.size()))).read())
+        return values;
     const auto doc = nlohmann::json::parse(bytes.toStdString(), nullptr, false);
     if (!doc.is_object())
         return std::nullopt;
@@ -63,7 +205,7 @@ std::optional<Preferences::Values> Preferences::parse(const QByteArray& bytes)
     for (const auto& [key, value] : doc.items()) {
         const QString k = QString::fromStdString(key);
         if (value.is_string())
-            values[k] = QString::fromStdString(value.get<std::string>());
+            values[k] = QByteArray::fromStdString(value.get<std::string>());
         else if (value.is_boolean())
             values[k] = value.get<bool>();
         else if (value.is_number_integer())
@@ -103,19 +245,27 @@ void Preferences::mergeWithDisk()
     for (const auto& [key, merger] : m_mergers) {
         std::optional<QString> onDisk;
         if (const auto it = disk->find(key);
-            it != disk->end() && it->second.typeId() == QMetaType::QString)
-            onDisk = it->second.toString();
-        merged[key] = merger(onDisk);
+            it != disk->end() && it->second.typeId() == QMetaType::QByteArray)
+            onDisk = QString::fromUtf8(it->second.toByteArray());
+        merged[key] = merger(onDisk).toUtf8();
     }
     m_values = std::move(merged);
 }
 
 std::optional<QString> Preferences::text(const QString& key) const
 {
-    const auto it = m_values.find(key);
-    if (it == m_values.end() || it->second.typeId() != QMetaType::QString)
+    const std::optional<QByteArray> bytes = textUtf8(key);
+    if (!bytes)
         return std::nullopt;
-    return it->second.toString();
+    return QString::fromUtf8(*bytes);
+}
+
+std::optional<QByteArray> Preferences::textUtf8(const QString& key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end() || it->second.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return it->second.toByteArray();
 }
 
 std::optional<qint64> Preferences::integer(const QString& key) const
@@ -140,6 +290,11 @@ bool Preferences::contains(const QString& key) const
 }
 
 void Preferences::setText(const QString& key, const QString& value)
+{
+    set(key, value.toUtf8());
+}
+
+void Preferences::setTextUtf8(const QString& key, const QByteArray& value)
 {
     set(key, value);
 }
@@ -193,7 +348,7 @@ bool Preferences::sync()
             doc[k] = std::int64_t(value.toLongLong());
             break;
         default:
-            doc[k] = value.toString().toStdString();
+            doc[k] = value.toByteArray().toStdString();
             break;
         }
     }

@@ -44,11 +44,14 @@ public:
     bool readOnly() const { return m_readOnly; }
 
     std::optional<QString> text(const QString& key) const;
+    /// The same text as UTF-8, as it is held and written, with nothing converted.
+    std::optional<QByteArray> textUtf8(const QString& key) const;
     std::optional<qint64> integer(const QString& key) const;
     std::optional<bool> boolean(const QString& key) const;
     bool contains(const QString& key) const;
 
     void setText(const QString& key, const QString& value);
+    void setTextUtf8(const QString& key, const QByteArray& value);
     void setInteger(const QString& key, qint64 value);
     void setBoolean(const QString& key, bool value);
     void remove(const QString& key);
@@ -62,6 +65,7 @@ public:
     void setMerger(const QString& key, Merger merger);
 
 private:
+    /// Texts are held as UTF-8, the form they are read and written in.
     using Values = std::map<QString, QVariant>;
 
     void load();

@@ -17,6 +17,20 @@ private slots:
                  QStringLiteral("2026-12-15T09:05:07.042"));
     }
 
+    // Every year the general formatter writes with four digits, written the same way.
+    void writeAsTheGeneralFormatter_data()
+    {
+        QTest::addColumn<QDateTime>("at");
+        for (const int year : {1, 99, 987, 1990, 2026, 9999, 10000, 0, -44})
+            QTest::addRow("%d", year) << QDateTime(QDate(year, 2, 28), QTime(23, 59, 58, 7));
+        QTest::newRow("invalid") << QDateTime();
+    }
+    void writeAsTheGeneralFormatter()
+    {
+        QFETCH(QDateTime, at);
+        QCOMPARE(writeDateTime(at), at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    }
+
     void read_data()
     {
         QTest::addColumn<QString>("text");
@@ -36,6 +50,14 @@ private slots:
             << QStringLiteral("19900815T102030+0530") << QDateTime(d, QTime(10, 20, 30));
         QTest::newRow("space separator")
             << QStringLiteral("1990-08-15 10:20:30") << QDateTime(d, QTime(10, 20, 30));
+        QTest::newRow("written form, space and comma")
+            << QStringLiteral("1990-08-15 10:20:30,123") << QDateTime(d, QTime(10, 20, 30, 123));
+        QTest::newRow("written form, 24:00 closes the day")
+            << QStringLiteral("1990-08-15T24:00:00.000") << QDateTime(d, QTime(0, 0));
+        QTest::newRow("written form, leap second")
+            << QStringLiteral("1990-08-15T23:59:60.000") << QDateTime(d, QTime(23, 59, 59));
+        QTest::newRow("spaces around")
+            << QStringLiteral(" 1990-08-15 ") << QDateTime(d, QTime(0, 0));
         QTest::newRow("comma fraction")
             << QStringLiteral("1990-08-15T10:20:30,5") << QDateTime(d, QTime(10, 20, 30, 500));
     }
@@ -60,6 +82,12 @@ private slots:
         QTest::newRow("day first") << QStringLiteral("15-08-1990");
         QTest::newRow("trailing junk") << QStringLiteral("1990-08-15Tnoon");
         QTest::newRow("two-digit year") << QStringLiteral("90-08-15");
+        QTest::newRow("written form, 29 February of a common year")
+            << QStringLiteral("1990-02-29T00:00:00.000");
+        QTest::newRow("written form, minute 60") << QStringLiteral("1990-08-15T10:60:00.000");
+        QTest::newRow("written form, 24:00 and a bit") << QStringLiteral("1990-08-15T24:00:00.001");
+        QTest::newRow("written form, letter in the year") << QStringLiteral("199O-08-15");
+        QTest::newRow("written form, other digits") << QStringLiteral("१९९०-08-15");
     }
     void rejects()
     {

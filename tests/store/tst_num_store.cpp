@@ -40,6 +40,14 @@ struct Fixture
     }
 };
 
+/// JSON written with single quotes, which read more easily here; \' stands for \".
+QByteArray quoted(const char* text)
+{
+    QByteArray out(text);
+    out.replace("\\'", "\x01").replace('\'', '"').replace('\x01', "\\\"");
+    return out;
+}
+
 const QString defaultDoc = QStringLiteral(
     R"({"name":"Vira Budar","dob":"1990-08-15T00:00:00.000","people":[],"nameB":"","dobB":null,)"
     R"("mobileInput":"","businessInput":"","forecastYear":%1,)"
@@ -346,6 +354,108 @@ private slots:
         QCOMPARE(f.store->mobileInput(), mobile);
         QCOMPARE(f.store->forecastYear(), year);
         QCOMPARE(f.store->id(QStringLiteral("bank")), bank);
+    }
+
+    // A start holds the saved people back and reads them when first needed; what it reads is
+    // what reading the whole document at once gives, whatever the document holds.
+    void heldBackPeopleReadAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<QStringList>("people");
+        QTest::addColumn<QString>("mobile");
+        const QByteArray tail = quoted(", 'nameB': 'Zoe', 'mobileInput': '9'}");
+        QTest::newRow("as written, another script, identifiers")
+            << quoted("{'name':'Asha','dob':'1987-09-05T00:00:00.000','people':["
+                      "{'name':'आशा रानी','dob':'1987-09-05T00:00:00.000','ids':{'mobile':'98'},"
+                      "'saved_at':'2026-03-01T10:00:00.123'},"
+                      "{'name':'Zoe','dob':'2000-01-01T00:00:00.000','ids':{},'saved_at':null}]") +
+                   tail
+            << QStringList{u"आशा रानी 1987-09-05 mobile=98"_s, u"Zoe 2000-01-01"_s} << u"9"_s;
+        QTest::newRow("spaced out, escapes, members of every kind")
+            << quoted("{ 'people' : [\n  { 'name' : 'Asha \\'Rani\\'\\n', 'x': [1, -2.5e3, "
+                      "{'y': [true, false, null]}], 'dob' : '1987-09-05', 'ids': null }\n ]\n") +
+                   tail
+            << QStringList{u"Asha \"Rani\"\n 1987-09-05"_s} << u"9"_s;
+        QTest::newRow("escaped code point")
+            << quoted("{'people':[{'name':'\\u0905sha','dob':'1987-09-05'}]") + tail
+            << QStringList{u"अsha 1987-09-05"_s} << u"9"_s;
+        QTest::newRow("a member twice")
+            << quoted("{'people':[{'name':'A','name':'B','dob':'1987-09-05'}]") + tail
+            << QStringList{u"B 1987-09-05"_s} << u"9"_s;
+        QTest::newRow("impossible date stops the list and the rest")
+            << quoted("{'people':[{'name':'A','dob':'1987-09-05'},"
+                      "{'name':'B','dob':'1990-02-30'},{'name':'C','dob':'1987-09-05'}]") +
+                   tail
+            << QStringList{u"A 1987-09-05"_s} << QString();
+        QTest::newRow("identifiers not an object")
+            << quoted("{'people':[{'name':'A','dob':'1987-09-05','ids':'x'}]") + tail
+            << QStringList{} << QString();
+        QTest::newRow("not JSON after the list")
+            << quoted("{'people':[{'name':'A','dob':'1987-09-05'}], 'mobileInput': 09}")
+            << QStringList{} << QString();
+    }
+    void heldBackPeopleReadAsStored()
+    {
+        QFETCH(QByteArray, doc);
+        QFETCH(QStringList, people);
+        QFETCH(QString, mobile);
+        Fixture f = Fixture::seeded(doc);
+        QCOMPARE(f.store->mobileInput(), mobile);
+        QCOMPARE(f.store->peopleCount(), people.size());
+        QStringList read;
+        for (const NumProfile& p : f.store->people()) {
+            QString line = p.name + u' ' + isoDate(p.dob);
+            for (const auto& id : p.ids) {
+                if (!id.second.isEmpty())
+                    line += u' ' + id.first + u'=' + id.second;
+            }
+            read << line;
+        }
+        QCOMPARE(read, people);
+        QCOMPARE(f.store->peopleModel()->rowCount(), people.size());
+    }
+
+    void savedWhileHeldBackKeepsEveryPerson()
+    {
+        // GIVEN a start with many saved people, not yet read
+        QByteArray list;
+        for (int i = 0; i < 300; ++i) {
+            if (i > 0)
+                list += ',';
+            list += quoted("{'name':'Client %1','dob':'1990-08-15T00:00:00.000',"
+                           "'ids':{'mobile':'%2'},'saved_at':'2026-12-01T10:00:00.000'}")
+                        .replace("%1", QByteArray::number(i))
+                        .replace("%2", QByteArray::number(9800 + i));
+        }
+        Fixture f = Fixture::seeded(quoted("{'name':'Asha','dob':'1987-09-05','people':[") + list +
+                                    quoted("],'mobileInput':'1'}"));
+        QCOMPARE(f.store->peopleCount(), 300);
+        QCOMPARE(f.store->peopleModel()->rowCount(), 0);
+        // WHEN the store is written before they are read
+        f.store->setMobile(QStringLiteral("12345"));
+        f.store->setActive(QStringLiteral("Beta Two"), QDate(1990, 1, 1));
+        QVERIFY(f.prefs->sync());
+        // THEN the next start finds every one of them, and this store agrees once it reads them
+        Preferences again(f.prefs->filePath());
+        NumStore reread(&again);
+        reread.init();
+        QCOMPARE(reread.people().size(), 300);
+        QCOMPARE(reread.mobileInput(), QStringLiteral("12345"));
+        QCOMPARE(reread.name(), QStringLiteral("Beta Two"));
+        QSignalSpy peopleChanged(f.store.get(), &NumStore::peopleChanged);
+        f.store->readSavedPeople();
+        QCOMPARE(peopleChanged.count(), 0);
+        QCOMPARE(f.store->peopleModel()->rowCount(), 300);
+        for (qsizetype i = 0; i < 300; ++i) {
+            const NumProfile& a = f.store->people().at(i);
+            const NumProfile& b = reread.people().at(i);
+            QCOMPARE(b.name, QStringLiteral("Client %1").arg(i));
+            QCOMPARE(b.name, a.name);
+            QCOMPARE(b.dob, a.dob);
+            QCOMPARE(b.ids, a.ids);
+            QCOMPARE(b.savedAt, a.savedAt);
+        }
+        QCOMPARE(reread.toJson(), f.store->toJson());
     }
 
     void savedPersonIdsBecomeText()

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <nlohmann/json.hpp>
+
 using namespace numerology;
 
 class TestPreferences : public QObject
@@ -101,6 +103,58 @@ private slots:
         p.setText(QStringLiteral("a"), QStringLiteral("fresh"));
         QVERIFY(p.sync());
         QCOMPARE(Preferences(path()).text(QStringLiteral("a")).value(), QStringLiteral("fresh"));
+    }
+
+    // The file is read in one pass without building a document; whatever it holds, the values
+    // are those of the general JSON reader.
+    void readsAsTheGeneralReader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("as written") << QByteArray("{\"a\":\"x\",\"b\":12,\"c\":true}");
+        QTest::newRow("spaced out") << QByteArray(" {\n\t\"a\" : \"x\" ,\r\n \"c\":false } \n");
+        QTest::newRow("escapes") << QByteArray(
+            "{\"a\":\"q\\\"b\\\\s\\/n\\nt\\tr\\rf\\fb\\b\",\"b\":-7}");
+        QTest::newRow("escaped code points") << QByteArray("{\"a\":\"\\u0905\\ud83d\\ude00\"}");
+        QTest::newRow("another script") << QByteArray("{\"a\":\"आशा\",\"b\":0}");
+        QTest::newRow("key twice, last stays")
+            << QByteArray("{\"a\":\"x\",\"a\":\"y\",\"b\":1,\"b\":null}");
+        QTest::newRow("escaped key") << QByteArray("{\"\\u0061\":\"x\",\"\\\"c\":true}");
+        QTest::newRow("empty") << QByteArray("{}");
+        QTest::newRow("large and odd numbers")
+            << QByteArray("{\"a\":9223372036854775807,\"b\":-1234567890123456789,\"c\":1e3}");
+        QTest::newRow("leading zero") << QByteArray("{\"a\":01}");
+        QTest::newRow("minus alone") << QByteArray("{\"a\":-}");
+        QTest::newRow("control character") << QByteArray("{\"a\":\"x\x01y\"}");
+        QTest::newRow("overlong UTF-8") << QByteArray("{\"a\":\"\xc0\xaf\"}");
+        QTest::newRow("surrogate in UTF-8") << QByteArray("{\"a\":\"\xed\xa0\x80\"}");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"a\":\"x\"}");
+        QTest::newRow("trailing text") << QByteArray("{\"a\":\"x\"} x");
+        QTest::newRow("missing comma") << QByteArray("{\"a\":\"x\" \"b\":1}");
+        QTest::newRow("trailing comma") << QByteArray("{\"a\":\"x\",}");
+        QTest::newRow("bad escape") << QByteArray("{\"a\":\"\\x\"}");
+        QTest::newRow("nested") << QByteArray("{\"a\":{\"b\":1},\"c\":[true]}");
+    }
+    void readsAsTheGeneralReader()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(bytes);
+        Preferences p(path());
+        const auto doc = nlohmann::json::parse(bytes.toStdString(), nullptr, false);
+        for (const char* key : {"a", "b", "c", "\"c"}) {
+            const QString k = QString::fromUtf8(key);
+            const auto it = doc.is_object() ? doc.find(key) : doc.end();
+            const bool known = it != doc.end() && !doc.is_discarded() &&
+                               (it->is_string() || it->is_boolean() || it->is_number_integer());
+            QCOMPARE(p.contains(k), known);
+            if (!known)
+                continue;
+            if (it->is_string())
+                QCOMPARE(p.text(k).value(), QString::fromStdString(it->get<std::string>()));
+            else if (it->is_boolean())
+                QCOMPARE(p.boolean(k).value(), it->get<bool>());
+            else
+                QCOMPARE(p.integer(k).value(), qint64(it->get<std::int64_t>()));
+        }
     }
 
     void unknownValueTypesAreSkipped()

@@ -1,0 +1,76 @@
+// A start with many saved people draws its window before reading them, then fills the list the
+// pickers show.
+
+#include "app/app_context.h"
+#include "app/startup.h"
+#include "store/num_store.h"
+#include "store/preferences.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(NumerologyPlugin)
+
+using namespace numerology;
+
+class TestPeopleAtStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savedPeopleArriveAfterTheFirstFrame()
+    {
+        // GIVEN a store of 200 saved people
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        {
+            QByteArray list;
+            for (int i = 0; i < 200; ++i) {
+                list += (i ? ",{" : "{") + QByteArray("\"name\":\"Client ") +
+                        QByteArray::number(i) +
+                        "\",\"dob\":\"1990-08-15T00:00:00.000\",\"ids\":{},"
+                        "\"saved_at\":\"2026-12-01T10:00:00.000\"}";
+            }
+            Preferences prefs(path);
+            prefs.setTextUtf8(QLatin1String(NumStore::stateKey),
+                              "{\"name\":\"Asha\",\"dob\":\"1987-09-05\",\"people\":[" + list +
+                                  "]}");
+            QVERIFY(prefs.sync());
+        }
+        // WHEN the app starts (its services pointed at a local port where nothing answers)
+        AppContext context(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = launchApp(context, engine);
+        QVERIFY(window);
+        bool drawn = false;
+        int rowsWhenDrawn = -1;
+        connect(window, &QQuickWindow::frameSwapped, this, [&] {
+            if (drawn || !context.store().loaded())
+                return;
+            drawn = true;
+            rowsWhenDrawn = context.store().peopleModel()->rowCount();
+        });
+        // THEN the first frame of the loaded window knows how many there are but has not read
+        // them, and the list has them all soon after
+        QTRY_VERIFY_WITH_TIMEOUT(drawn, 20000);
+        QCOMPARE(rowsWhenDrawn, 0);
+        QCOMPARE(context.store().peopleCount(), 200);
+        QTRY_COMPARE(context.store().peopleModel()->rowCount(), 200);
+        QCOMPARE(context.store().people().at(199).name, QStringLiteral("Client 199"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    setupApplication(app);
+    TestPeopleAtStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_people_at_start.moc"
