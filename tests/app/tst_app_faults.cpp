@@ -5,6 +5,7 @@
 #include "app/app_context.h"
 #include "app/startup.h"
 #include "fake_family_service.h"
+#include "scratch_home.h"
 #include "services/http.h"
 #include "services/report_actions.h"
 #include "services/tavi_content.h"
@@ -364,14 +365,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The app's folders all live in a scratch home, as for a user on a fresh machine.
     QTemporaryDir home;
     g_home = &home;
-    qunsetenv("APPDATA");
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
+    numerology::testing::useScratchHome(home);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     setupApplication(app);

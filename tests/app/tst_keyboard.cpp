@@ -3,6 +3,7 @@
 
 #include "app/app_context.h"
 #include "app/startup.h"
+#include "scratch_home.h"
 #include "store/num_store.h"
 #include "wait_for.h"
 
@@ -179,11 +180,7 @@ private slots:
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    qunsetenv("APPDATA");
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
+    numerology::testing::useScratchHome(home);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     setupApplication(app);

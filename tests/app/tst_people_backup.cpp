@@ -6,6 +6,7 @@
 #include "app/notifier.h"
 #include "app/people_backup.h"
 #include "fake_family_service.h"
+#include "scratch_home.h"
 #include "services/report_actions.h"
 #include "store/num_store.h"
 
@@ -268,13 +269,8 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // The app's folders all live in a scratch home, as for a user on a fresh machine.
     QTemporaryDir home;
-    qunsetenv("APPDATA");
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
+    numerology::testing::useScratchHome(home);
     QGuiApplication app(argc, argv);
     app.setOrganizationName(u"TAVI"_s);
     app.setApplicationName(u"numerology"_s);
