@@ -159,7 +159,7 @@ public:
     /// checked to read back whole, and are read by readSavedPeople() or when first needed.
     Q_INVOKABLE void init();
     /// Reads the saved people held back by init() and fills the list model; once is enough.
-    void readSavedPeople();
+    Q_INVOKABLE void readSavedPeople();
     Q_INVOKABLE void setActive(const QString& name, QDate dob);
     Q_INVOKABLE void setActiveIso(const QString& name, const QString& dobIso)
     {

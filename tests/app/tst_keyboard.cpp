@@ -156,6 +156,13 @@ private slots:
         QCOMPARE(store().name(), QStringLiteral("Asha Rani Menon"));
         QCOMPARE(store().idsMap().value(QStringLiteral("mobile")).toString(),
                  QStringLiteral("9876543210"));
+        // Opened again, the list has its first row ready for Enter, with nothing typed.
+        store().setActive(QString(), store().dob());
+        key(Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(finder->property("opened").toBool());
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!finder->property("visible").toBool());
+        QCOMPARE(store().name(), QStringLiteral("Asha Rani Menon"));
     }
 
     // The keys of a focused text field stay the field's: select-all and copy act on its text.

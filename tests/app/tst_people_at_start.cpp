@@ -27,20 +27,7 @@ private slots:
         // GIVEN a store of 200 saved people
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("preferences.json"));
-        {
-            QByteArray list;
-            for (int i = 0; i < 200; ++i) {
-                list += (i ? ",{" : "{") + QByteArray("\"name\":\"Client ") +
-                        QByteArray::number(i) +
-                        "\",\"dob\":\"1990-08-15T00:00:00.000\",\"ids\":{},"
-                        "\"saved_at\":\"2026-12-01T10:00:00.000\"}";
-            }
-            Preferences prefs(path);
-            prefs.setTextUtf8(QLatin1String(NumStore::stateKey),
-                              "{\"name\":\"Asha\",\"dob\":\"1987-09-05\",\"people\":[" + list +
-                                  "]}");
-            QVERIFY(prefs.sync());
-        }
+        writeStore(path, 200);
         // WHEN the app starts (its services pointed at a local port where nothing answers)
         AppContext context(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
         QQmlApplicationEngine engine;
@@ -61,6 +48,46 @@ private slots:
         QCOMPARE(context.store().peopleCount(), 200);
         QTRY_COMPARE(context.store().peopleModel()->rowCount(), 200);
         QCOMPARE(context.store().people().at(199).name, QStringLiteral("Client 199"));
+    }
+
+    void aListOpenedBeforeTheReadShowsThemAll()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        writeStore(path, 200);
+        AppContext context(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = launchApp(context, engine);
+        QVERIFY(window);
+        // The saved-people list opened on the first frame, before the read that follows it.
+        int rowsWhenOpened = -1;
+        connect(window, &QQuickWindow::frameSwapped, this, [&] {
+            if (rowsWhenOpened >= 0 || !context.store().loaded())
+                return;
+            QObject* button = window->findChild<QObject*>(QStringLiteral("savedPeopleButton"));
+            QObject* list = window->findChild<QObject*>(QStringLiteral("savedPeopleMenu"));
+            if (!button || !list)
+                return;
+            QMetaObject::invokeMethod(button, "clicked");
+            rowsWhenOpened = context.store().peopleModel()->rowCount();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(rowsWhenOpened >= 0, 20000);
+        QCOMPARE(rowsWhenOpened, 200);
+    }
+
+private:
+    static void writeStore(const QString& path, int count)
+    {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) {
+            list += (i ? ",{" : "{") + QByteArray("\"name\":\"Client ") + QByteArray::number(i) +
+                    "\",\"dob\":\"1990-08-15T00:00:00.000\",\"ids\":{},"
+                    "\"saved_at\":\"2026-12-01T10:00:00.000\"}";
+        }
+        Preferences prefs(path);
+        prefs.setTextUtf8(QLatin1String(NumStore::stateKey),
+                          "{\"name\":\"Asha\",\"dob\":\"1987-09-05\",\"people\":[" + list + "]}");
+        QVERIFY(prefs.sync());
     }
 };
 

@@ -23,8 +23,11 @@ Popup {
     padding: 8
     // Kept inside a narrow window.
     margins: 8
+    // A list opened in the moment after a start, before the saved people are read, shows them.
+    onAboutToShow: App.store.readSavedPeople()
     onOpened: {
         filter.text = ""
+        list.currentIndex = 0
         filter.forceActiveFocus()
     }
     background: Rectangle {
@@ -74,6 +77,12 @@ Popup {
                 width: list.width
                 highlighted: ListView.isCurrentItem
                 Accessible.name: row.name + ", " + row.dobText
+                // The row Enter would pick, plain to see in either theme.
+                background: Rectangle {
+                    radius: 6
+                    color: row.highlighted ? HudTheme.alpha(HudTheme.primary, 0.18)
+                                           : (row.hovered ? HudTheme.alpha(HudTheme.primary, 0.08) : "transparent")
+                }
                 onClicked: {
                     picker.picked(list.model.mapToSource(list.model.index(index, 0)).row, name, dobIso)
                     picker.close()
