@@ -72,6 +72,18 @@ void blurAlpha(std::vector<float>& a, int w, int h, qreal sigma)
     }
 }
 
+// Image pieces of shared textures, appended to `parent` to be placed on each update.
+void appendImagePieces(QSGNode* parent, QQuickWindow* win, int count,
+                       QSGTexture::Filtering filtering)
+{
+    for (int i = 0; i < count; ++i) {
+        QSGImageNode* piece = win->createImageNode();
+        piece->setFiltering(filtering);
+        piece->setOwnsTexture(false);
+        parent->appendChildNode(piece);
+    }
+}
+
 } // namespace
 
 PixelAlignedItem::PixelAlignedItem(QQuickItem* parent) : QQuickItem(parent)
@@ -86,10 +98,12 @@ QPointF PixelAlignedItem::shiftNow() const
     return QPointF(std::round(at.x()) - at.x(), std::round(at.y()) - at.y()) / dpr;
 }
 
-QPointF PixelAlignedItem::pixelShift()
+void PixelAlignedItem::alignOnPixels(QSGTransformNode* node)
 {
     m_shift = shiftNow();
-    return m_shift;
+    QMatrix4x4 shift;
+    shift.translate(float(m_shift.x()), float(m_shift.y()));
+    node->setMatrix(shift);
 }
 
 void PixelAlignedItem::itemChange(ItemChange change, const ItemChangeData& value)
@@ -242,17 +256,9 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     QQuickWindow* win = window();
     if (!node) {
         node = new HudNode;
-        for (int i = 0; i < 3; ++i) {
-            QSGImageNode* piece = win->createImageNode();
-            piece->setFiltering(QSGTexture::Linear);
-            piece->setOwnsTexture(false);
-            node->appendChildNode(piece);
-        }
+        appendImagePieces(node, win, 3, QSGTexture::Linear);
     }
-    QMatrix4x4 shift;
-    const QPointF by = pixelShift();
-    shift.translate(float(by.x()), float(by.y()));
-    node->setMatrix(shift);
+    alignOnPixels(node);
     const QColor washEnd = blend(m_background, m_primary, m_dark ? 0.05 : 0.04);
     const QString key = QStringLiteral("%1 %2 %3 %4")
                             .arg(m_background.name(QColor::HexArgb), washEnd.name(QColor::HexArgb),
@@ -623,35 +629,17 @@ QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     if (!node) {
         node = new PanelNode;
         // Stretches of the middle, left and right.
-        for (int i = 0; i < 3; ++i) {
-            QSGImageNode* piece = win->createImageNode();
-            piece->setFiltering(QSGTexture::Linear);
-            piece->setOwnsTexture(false);
-            node->appendChildNode(piece);
-        }
+        appendImagePieces(node, win, 3, QSGTexture::Linear);
         // The outer lines are half inside the shape: its fill covers them by half.
         node->edges = new QSGOpacityNode;
         node->edges->setOpacity(0.5);
-        for (int i = 0; i < 4; ++i) {
-            QSGImageNode* piece = win->createImageNode();
-            piece->setFiltering(QSGTexture::Linear);
-            piece->setOwnsTexture(false);
-            node->edges->appendChildNode(piece);
-        }
+        appendImagePieces(node->edges, win, 4, QSGTexture::Linear);
         node->appendChildNode(node->edges);
         for (int i = 0; i < 4; ++i)
             node->appendChildNode(win->createRectangleNode());
-        for (int i = 0; i < 4; ++i) {
-            QSGImageNode* piece = win->createImageNode();
-            piece->setFiltering(QSGTexture::Nearest);
-            piece->setOwnsTexture(false);
-            node->appendChildNode(piece);
-        }
+        appendImagePieces(node, win, 4, QSGTexture::Nearest);
     }
-    QMatrix4x4 shift;
-    const QPointF by = pixelShift();
-    shift.translate(float(by.x()), float(by.y()));
-    node->setMatrix(shift);
+    alignOnPixels(node);
     const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6")
                             .arg(w)
                             .arg(h)

@@ -5,6 +5,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+class QSGTransformNode;
+
 namespace numerology {
 
 /// An item whose scene-graph pieces are laid on whole pixels of the window wherever the item
@@ -18,8 +20,8 @@ public:
     explicit PixelAlignedItem(QQuickItem* parent = nullptr);
 
 protected:
-    /// The shift that puts the item's origin on the nearest whole pixel, as last laid out.
-    QPointF pixelShift();
+    /// Moves `node` so the item's origin, as last laid out, falls on the nearest whole pixel.
+    void alignOnPixels(QSGTransformNode* node);
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:

@@ -13,9 +13,43 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(NumerologyPlugin)
 
 using namespace numerology;
+
+// The app started on a store of `count` saved people, its services pointed at a local port
+// where nothing answers.
+struct StartedApp
+{
+    explicit StartedApp(int count)
+    {
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        writeStore(path, count);
+        context = std::make_unique<AppContext>(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
+        window = launchApp(*context, engine);
+    }
+
+    static void writeStore(const QString& path, int count)
+    {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) {
+            list += (i ? ",{" : "{") + QByteArray("\"name\":\"Client ") + QByteArray::number(i) +
+                    "\",\"dob\":\"1990-08-15T00:00:00.000\",\"ids\":{},"
+                    "\"saved_at\":\"2026-12-01T10:00:00.000\"}";
+        }
+        Preferences prefs(path);
+        prefs.setTextUtf8(QLatin1String(NumStore::stateKey),
+                          "{\"name\":\"Asha\",\"dob\":\"1987-09-05\",\"people\":[" + list + "]}");
+        QVERIFY(prefs.sync());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppContext> context;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+};
 
 class TestPeopleAtStart : public QObject
 {
@@ -24,15 +58,11 @@ class TestPeopleAtStart : public QObject
 private slots:
     void savedPeopleArriveAfterTheFirstFrame()
     {
-        // GIVEN a store of 200 saved people
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("preferences.json"));
-        writeStore(path, 200);
-        // WHEN the app starts (its services pointed at a local port where nothing answers)
-        AppContext context(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
-        QQmlApplicationEngine engine;
-        QQuickWindow* window = launchApp(context, engine);
-        QVERIFY(window);
+        // GIVEN a store of 200 saved people, WHEN the app starts
+        StartedApp app(200);
+        QVERIFY(app.window);
+        QQuickWindow* window = app.window;
+        AppContext& context = *app.context;
         bool drawn = false;
         int rowsWhenDrawn = -1;
         connect(window, &QQuickWindow::frameSwapped, this, [&] {
@@ -52,13 +82,10 @@ private slots:
 
     void aListOpenedBeforeTheReadShowsThemAll()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("preferences.json"));
-        writeStore(path, 200);
-        AppContext context(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
-        QQmlApplicationEngine engine;
-        QQuickWindow* window = launchApp(context, engine);
-        QVERIFY(window);
+        StartedApp app(200);
+        QVERIFY(app.window);
+        QQuickWindow* window = app.window;
+        AppContext& context = *app.context;
         // The saved-people list opened on the first frame, before the read that follows it.
         int rowsWhenOpened = -1;
         connect(window, &QQuickWindow::frameSwapped, this, [&] {
@@ -73,21 +100,6 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(rowsWhenOpened >= 0, 20000);
         QCOMPARE(rowsWhenOpened, 200);
-    }
-
-private:
-    static void writeStore(const QString& path, int count)
-    {
-        QByteArray list;
-        for (int i = 0; i < count; ++i) {
-            list += (i ? ",{" : "{") + QByteArray("\"name\":\"Client ") + QByteArray::number(i) +
-                    "\",\"dob\":\"1990-08-15T00:00:00.000\",\"ids\":{},"
-                    "\"saved_at\":\"2026-12-01T10:00:00.000\"}";
-        }
-        Preferences prefs(path);
-        prefs.setTextUtf8(QLatin1String(NumStore::stateKey),
-                          "{\"name\":\"Asha\",\"dob\":\"1987-09-05\",\"people\":[" + list + "]}");
-        QVERIFY(prefs.sync());
     }
 };
 
