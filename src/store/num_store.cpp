@@ -533,11 +533,14 @@ QVariantMap NumStore::idsMap() const
 QByteArray NumStore::toJson() const
 {
     // The saved people are most of the document and change rarely; their text is kept.
-    if (m_peopleJson.empty()) {
+    if (m_peopleSize == 0) {
         Json people = Json::array();
         for (const NumProfile& p : m_people)
             people.push_back(profileJson(p));
-        m_peopleJson = people.dump(-1, ' ', false, Json::error_handler_t::replace);
+        m_peopleSource =
+            QByteArray::fromStdString(people.dump(-1, ' ', false, Json::error_handler_t::replace));
+        m_peopleFrom = 0;
+        m_peopleSize = m_peopleSource.size();
     }
     Json head = Json::object();
     head["name"] = m_name.toStdString();
@@ -552,12 +555,18 @@ QByteArray NumStore::toJson() const
     tail["businessInput"] = m_businessInput.toStdString();
     tail["forecastYear"] = m_forecastYear;
     tail["ids"] = std::move(ids);
-    std::string text = head.dump(-1, ' ', false, Json::error_handler_t::replace);
-    text.pop_back(); // the closing brace; the members go on
-    text += ",\"people\":" + m_peopleJson + ",";
+    const std::string first = head.dump(-1, ' ', false, Json::error_handler_t::replace);
     const std::string rest = tail.dump(-1, ' ', false, Json::error_handler_t::replace);
-    text.append(rest, 1, std::string::npos);
-    return QByteArray::fromStdString(text);
+    const QByteArrayView people = peopleJson();
+    // Built in one buffer: the people's text is copied once.
+    QByteArray text;
+    text.reserve(qsizetype(first.size() + rest.size()) + people.size() + 16);
+    text.append(first.data(), qsizetype(first.size()) - 1) // without the closing brace
+        .append(",\"people\":")
+        .append(people)
+        .append(',')
+        .append(rest.data() + 1, qsizetype(rest.size()) - 1);
+    return text;
 }
 
 QByteArray NumStore::exportJson() const
@@ -689,7 +698,7 @@ void NumStore::refreshPeople()
 {
     if (m_peoplePending)
         return;
-    m_peopleJson.clear();
+    forgetPeopleJson();
     m_peopleModel.reset(m_people);
 }
 
@@ -705,12 +714,13 @@ void NumStore::readSavedPeople()
     if (!m_peoplePending)
         return;
     m_peoplePending = false;
-    const Json list = Json::parse(m_peopleJson, nullptr, false);
+    const QByteArrayView text = peopleJson();
+    const Json list = Json::parse(text.begin(), text.end(), nullptr, false);
     m_people = peopleOfList(list);
     m_peopleModel.reset(m_people);
     // The count told before is the count read, unless the check at start was wrong.
     if (m_people.size() != m_pendingCount) {
-        m_peopleJson.clear();
+        forgetPeopleJson();
         announce(People);
     }
 }
@@ -720,7 +730,7 @@ void NumStore::init()
     if (m_loaded)
         return;
     if (const std::optional<QByteArray> text = m_prefs->textUtf8(QLatin1String(stateKey)))
-        fromJson(std::string_view(text->constData(), std::size_t(text->size())));
+        fromJson(*text);
     refreshPeople();
     m_loaded = true;
     // Only a loaded store may speak for the document; before that its people are not known.
@@ -761,15 +771,18 @@ QString NumStore::mergeWith(const std::optional<QString>& onDisk)
     return QString::fromUtf8(toJson());
 }
 
-void NumStore::fromJson(std::string_view document)
+void NumStore::fromJson(const QByteArray& stored)
 {
+    const std::string_view document(stored.constData(), std::size_t(stored.size()));
     std::string text;
     // Saved people known to read back whole wait; the rest of the document is read now.
     const std::optional<PeopleScan::Span> held = PeopleScan::find(document);
     if (held) {
-        m_peopleJson = document.substr(held->begin, held->end - held->begin);
+        m_peopleSource = stored;
+        m_peopleFrom = qsizetype(held->begin);
+        m_peopleSize = qsizetype(held->end - held->begin);
         m_pendingCount = held->count;
-        text.reserve(document.size() - m_peopleJson.size() + 2);
+        text.reserve(document.size() - std::size_t(m_peopleSize) + 2);
         text.append(document.substr(0, held->begin))
             .append("[]")
             .append(document.substr(held->end));
@@ -778,7 +791,7 @@ void NumStore::fromJson(std::string_view document)
     }
     const Json doc = Json::parse(text, nullptr, false);
     if (!doc.is_object()) {
-        m_peopleJson.clear();
+        forgetPeopleJson();
         return;
     }
     try {
@@ -818,7 +831,7 @@ void NumStore::fromJson(std::string_view document)
         // What was read before the faulty member stays; the rest keeps its values.
     }
     if (!m_peoplePending)
-        m_peopleJson.clear();
+        forgetPeopleJson();
 }
 
 void NumStore::save()

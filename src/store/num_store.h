@@ -198,7 +198,7 @@ signals:
 
 private:
     struct State;
-    void fromJson(std::string_view document);
+    void fromJson(const QByteArray& document);
     void takeOver(const State& state);
     /// Saved people that come back are no longer held as removed.
     void forgetRemoved();
@@ -234,8 +234,19 @@ private:
     int m_forecastYear;
     std::array<QString, 6> m_ids;
     NumPeopleModel m_peopleModel;
-    /// The saved people's JSON text; while they are held back, the text as stored.
-    mutable std::string m_peopleJson;
+    /// The saved people's JSON text: a part of `m_peopleSource`, which while they are held back
+    /// is the stored document itself, shared and not copied. Empty when not yet encoded.
+    mutable QByteArray m_peopleSource;
+    mutable qsizetype m_peopleFrom = 0, m_peopleSize = 0;
+    QByteArrayView peopleJson() const
+    {
+        return QByteArrayView(m_peopleSource).sliced(m_peopleFrom, m_peopleSize);
+    }
+    void forgetPeopleJson() const
+    {
+        m_peopleSource.clear();
+        m_peopleFrom = m_peopleSize = 0;
+    }
     bool m_peoplePending = false;
     int m_pendingCount = 0;
 };

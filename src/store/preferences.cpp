@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstring>
+#include <variant>
+
 #include <nlohmann/json.hpp>
 
 namespace numerology {
@@ -50,24 +53,60 @@ void Preferences::load()
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    m_bytes = file.readAll();
-    if (std::optional<Values> values = parse(m_bytes))
+    QByteArray bytes = file.readAll();
+    m_seen = Seen::of(bytes);
+    if (std::optional<Values> values = parse(std::move(bytes)))
         m_values = std::move(*values);
+}
+
+Preferences::Seen Preferences::Seen::of(const QByteArray& bytes)
+{
+    // A fixed seed: the same bytes give the same digest in every process and every run.
+    return {bytes.size(), qHashBits(bytes.constData(), std::size_t(bytes.size()), 0x9e3779b9u)};
 }
 
 namespace {
 
+/// Where a text lies in the file: between its quotes, escapes still in.
+struct Literal
+{
+    std::size_t begin = 0, end = 0;
+};
+
+/// Writes the text of a checked literal (short escapes only) to `out`, which may be the
+/// literal's own place or before it: nothing is written ahead of what is still to read.
+std::size_t unescape(const char* in, std::size_t size, char* out)
+{
+    static constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < size;) {
+        const void* found = std::memchr(in + r, '\\', size - r);
+        const std::size_t run = (found ? static_cast<const char*>(found) - in : size) - r;
+        std::memmove(out + w, in + r, run);
+        w += run;
+        r += run;
+        if (r < size) {
+            out[w++] = meanings[escapes.find(in[r + 1])];
+            r += 2;
+        }
+    }
+    return w;
+}
+
 /// Reads the file as this class writes it, an object of texts, integers and booleans, in one
-/// pass with no document built: the saved people's text inside it runs to megabytes. Anything
-/// else (nesting, fractions, escaped code points, faults) is left to the full reader.
+/// pass with no document built: the saved people's text inside it runs to megabytes. Texts are
+/// checked and located, not copied. Anything else (nesting, fractions, escaped code points,
+/// faults) is left to the full reader.
 class FlatReader
 {
 public:
+    using Value = std::variant<Literal, QVariant>;
+
     explicit FlatReader(std::string_view text) : s(text) {}
 
-    std::optional<std::map<QString, QVariant>> read()
+    std::optional<std::map<QString, Value>> read()
     {
-        std::map<QString, QVariant> values;
+        std::map<QString, Value> values;
         space();
         if (!take('{'))
             return std::nullopt;
@@ -76,22 +115,26 @@ public:
             return end() ? std::optional(std::move(values)) : std::nullopt;
         do {
             space();
-            QByteArray key;
+            Literal key;
             if (!string(key))
                 return std::nullopt;
             space();
             if (!take(':'))
                 return std::nullopt;
             space();
-            QVariant value;
+            Value value;
             if (!scalar(value))
                 return std::nullopt;
+            QByteArray keyText(qsizetype(key.end - key.begin), Qt::Uninitialized);
+            keyText.truncate(
+                qsizetype(unescape(s.data() + key.begin, key.end - key.begin, keyText.data())));
             // A key given twice keeps its last value, as the full reader does.
-            const QString k = QString::fromUtf8(key);
-            if (value.isValid())
-                values[k] = std::move(value);
-            else
+            const QString k = QString::fromUtf8(keyText);
+            const auto* plain = std::get_if<QVariant>(&value);
+            if (plain && !plain->isValid())
                 values.erase(k);
+            else
+                values[k] = std::move(value);
             space();
         } while (take(','));
         if (!take('}') || !end())
@@ -107,13 +150,13 @@ private:
     }
 
     /// A text, an integer or a boolean; null is read and kept as nothing.
-    bool scalar(QVariant& value)
+    bool scalar(Value& value)
     {
         if (peek() == '"') {
-            QByteArray text;
+            Literal text;
             if (!string(text))
                 return false;
-            value = std::move(text);
+            value = text;
             return true;
         }
         for (const auto& [word, meaning] : {std::pair{std::string_view("true"), QVariant(true)},
@@ -138,39 +181,31 @@ private:
         return true;
     }
 
-    bool string(QByteArray& out)
+    bool string(Literal& out)
     {
         if (!take('"'))
             return false;
-        for (;;) {
-            const std::size_t from = i;
-            while (i < s.size()) {
-                const auto c = static_cast<unsigned char>(s[i]);
-                if (c == '"' || c == '\\' || c < 0x20)
-                    break;
-                if (c < 0x80)
-                    ++i;
-                else if (!json_utf8::step(s, i))
-                    return false;
-            }
-            out.append(s.data() + from, qsizetype(i - from));
-            if (i >= s.size())
-                return false;
-            const char c = s[i];
+        out.begin = i;
+        while (i < s.size()) {
+            const auto c = static_cast<unsigned char>(s[i]);
             if (c == '"') {
-                ++i;
+                out.end = i++;
                 return true;
             }
-            if (c != '\\' || i + 1 >= s.size())
+            if (c < 0x20)
                 return false;
-            const char escaped = s[i + 1];
-            const std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
-            const std::size_t k = escapes.find(escaped);
-            if (k == std::string_view::npos)
+            if (c == '\\') {
+                if (i + 1 >= s.size() ||
+                    std::string_view("\"\\/bfnrt").find(s[i + 1]) == std::string_view::npos)
+                    return false;
+                i += 2;
+            } else if (c < 0x80) {
+                ++i;
+            } else if (!json_utf8::step(s, i)) {
                 return false;
-            out.push_back(meanings[k]);
-            i += 2;
+            }
         }
+        return false;
     }
 
     void space()
@@ -193,11 +228,42 @@ private:
 
 } // namespace
 
-std::optional<Preferences::Values> Preferences::parse(const QByteArray& bytes)
+std::optional<Preferences::Values> Preferences::parse(QByteArray bytes)
 {
-    if (auto values =
-            FlatReader(std::string_view(bytes.constData(), std::size_t(bytes.size()))).read())
+    auto read = FlatReader(std::string_view(bytes.constData(), std::size_t(bytes.size()))).read();
+    if (read) {
+        Values values;
+        // The longest text is written over the file's own buffer, which then becomes it: the
+        // saved people are not copied a second time. The others are copied out first.
+        const Literal* longest = nullptr;
+        QString longestKey;
+        for (const auto& [key, value] : *read) {
+            if (const auto* text = std::get_if<Literal>(&value)) {
+                if (!longest || text->end - text->begin > longest->end - longest->begin) {
+                    longest = text;
+                    longestKey = key;
+                }
+            }
+        }
+        for (auto& [key, value] : *read) {
+            if (const auto* plain = std::get_if<QVariant>(&value)) {
+                values[key] = std::move(*plain);
+            } else if (const Literal* text = std::get_if<Literal>(&value); text != longest) {
+                QByteArray own(qsizetype(text->end - text->begin), Qt::Uninitialized);
+                own.truncate(qsizetype(unescape(bytes.constData() + text->begin,
+                                                text->end - text->begin, own.data())));
+                values[key] = std::move(own);
+            }
+        }
+        if (longest) {
+            char* buffer = bytes.data();
+            const std::size_t size =
+                unescape(buffer + longest->begin, longest->end - longest->begin, buffer);
+            bytes.truncate(qsizetype(size));
+            values[longestKey] = std::move(bytes);
+        }
         return values;
+    }
     const auto doc = nlohmann::json::parse(bytes.toStdString(), nullptr, false);
     if (!doc.is_object())
         return std::nullopt;
@@ -228,10 +294,10 @@ void Preferences::mergeWithDisk()
     // Gone or unreadable: what this process holds is all there is to keep.
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = file.readAll();
-    if (bytes == m_bytes)
+    QByteArray bytes = file.readAll();
+    if (Seen::of(bytes) == m_seen)
         return;
-    const std::optional<Values> disk = parse(bytes);
+    const std::optional<Values> disk = parse(std::move(bytes));
     if (!disk)
         return;
     Values merged = *disk;
@@ -355,7 +421,7 @@ bool Preferences::sync()
     const std::string bytes = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (!files::writeAtomically(m_path, QByteArrayView(bytes.data(), qsizetype(bytes.size()))))
         return false;
-    m_bytes = QByteArray::fromStdString(bytes);
+    m_seen = Seen::of(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
     m_dirty.clear();
     return true;
 }

@@ -68,8 +68,19 @@ private:
     /// Texts are held as UTF-8, the form they are read and written in.
     using Values = std::map<QString, QVariant>;
 
+    /// The file as this process last read or wrote it, kept as its size and a digest: the
+    /// saved people make it megabytes, which need not stay in memory to notice a change.
+    struct Seen
+    {
+        qsizetype size = -1;
+        std::size_t digest = 0;
+        static Seen of(const QByteArray& bytes);
+        bool operator==(const Seen&) const = default;
+    };
+
     void load();
-    static std::optional<Values> parse(const QByteArray& bytes);
+    /// Takes the bytes, whose buffer may become the largest text's.
+    static std::optional<Values> parse(QByteArray bytes);
     void mergeWithDisk();
     void set(const QString& key, QVariant value);
     void scheduleWrite();
@@ -79,8 +90,7 @@ private:
     QTimer m_timer;
     QLockFile m_lock;
     bool m_readOnly = false;
-    /// The file as this process last read or wrote it.
-    QByteArray m_bytes;
+    Seen m_seen;
     /// Keys set or removed here since the last write.
     std::set<QString> m_dirty;
     std::map<QString, Merger> m_mergers;

@@ -133,6 +133,20 @@ private slots:
         QTest::newRow("trailing comma") << QByteArray("{\"a\":\"x\",}");
         QTest::newRow("bad escape") << QByteArray("{\"a\":\"\\x\"}");
         QTest::newRow("nested") << QByteArray("{\"a\":{\"b\":1},\"c\":[true]}");
+        // The longest text is unescaped over the file's own buffer; the others are copied first.
+        const QByteArray longText = QByteArray(R"([{\"name\":\"A\\B\n\"}])").repeated(50);
+        QTest::newRow("longest text first")
+            << QByteArray("{\"a\":\"" + longText + "\",\"b\":\"s\\\"t\",\"\\\"c\":\"x\\ty\"}");
+        QTest::newRow("longest text last")
+            << QByteArray("{\"b\":\"s\\\"t\",\"c\":7,\"a\":\"" + longText + "\"}");
+        QTest::newRow("longest text in the middle, spaced")
+            << QByteArray("{ \"c\" : \"q\\/r\" ,\n \"a\" : \"" + longText + "\" , \"b\":\"\" }");
+        QTest::newRow("two texts of one length")
+            << QByteArray("{\"a\":\"" + longText + "\",\"b\":\"" + longText + "\"}");
+        QTest::newRow("longest text given twice")
+            << QByteArray("{\"a\":\"" + longText + "\",\"b\":\"short\",\"a\":\"s\\\\\"}");
+        QTest::newRow("longest text, then a fault")
+            << QByteArray("{\"a\":\"" + longText + "\",\"b\":\"\\u0041\",\"c\":{}}");
     }
     void readsAsTheGeneralReader()
     {
