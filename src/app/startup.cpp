@@ -58,7 +58,6 @@ void setupApplication(QGuiApplication& app)
     app.setApplicationDisplayName(QStringLiteral("Numerology"));
     // The desktop finds the menu entry, and so the icon and the group of windows, by this name.
     app.setDesktopFileName(build_config::appId());
-    app.setWindowIcon(appIcon());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Texts of the toolkit itself (picker, dialog buttons) stay in US English.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -105,6 +104,10 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
             QObject::disconnect(*firstLoaded);
             QTimer::singleShot(0, &context, [&context] { context.store().readSavedPeople(); });
         });
+    // Decoding the icon's eight sizes waits until the window is on screen.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, qGuiApp,
+        [] { QGuiApplication::setWindowIcon(appIcon()); }, Qt::SingleShotConnection);
     // The family registry, the content refresh and the update check wait for the first frame.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &context,

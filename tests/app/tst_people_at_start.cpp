@@ -80,6 +80,15 @@ private slots:
         QCOMPARE(context.store().people().at(199).name, QStringLiteral("Client 199"));
     }
 
+    // The icon's sizes are decoded once the window is drawn, and the window then carries them.
+    void theWindowTakesItsIconAfterTheFirstFrame()
+    {
+        StartedApp app(0);
+        QVERIFY(app.window);
+        QTRY_VERIFY_WITH_TIMEOUT(app.window->icon().availableSizes().contains(QSize(256, 256)),
+                                 20000);
+    }
+
     void aListOpenedBeforeTheReadShowsThemAll()
     {
         StartedApp app(200);

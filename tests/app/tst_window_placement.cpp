@@ -166,7 +166,8 @@ private slots:
         setupApplication(*qGuiApp);
         QCOMPARE(QGuiApplication::desktopFileName(), build_config::appId());
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("numerology"));
-        const QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+        // The window takes it once its first frame is drawn.
+        const QList<QSize> sizes = appIcon().availableSizes();
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     }

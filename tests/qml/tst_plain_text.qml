@@ -92,8 +92,8 @@ TestCase {
             compare(offenders(), "", "tab " + i)
         }
         // A tooltip, as hovering the language button shows it.
+        findChild(s, "languageTipMaker").shown = true
         const tip = findChild(s, "languageTip")
-        tip.visible = true
         tryVerify(() => tip.opened)
         compare(offenders(), "", "tooltip")
         // The language menu and the overflow menu.

@@ -277,14 +277,16 @@ TestCase {
 
     function test_findKeyOpensThePickerWithItsFilterFocused() {
         const s = makeShell(900)
-        const picker = findChild(s, "findPeoplePicker")
         keyClick(Qt.Key_F, Qt.ControlModifier)
-        verify(!picker.opened, "nobody saved yet")
+        const none = findChild(s, "findPeoplePicker")
+        verify(!none || !none.opened, "nobody saved yet")
         App.store.setActive("Asha", "1987-09-05")
         App.store.savePerson()
         App.store.setActive("Ravi", "1990-01-02")
         s.currentIndex = 7
         keyClick(Qt.Key_F, Qt.ControlModifier)
+        const picker = findChild(s, "findPeoplePicker")
+        verify(picker)
         tryCompare(picker, "opened", true)
         const filter = findChild(picker.contentItem, "peopleFilter")
         tryCompare(filter, "activeFocus", true)

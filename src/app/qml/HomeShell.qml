@@ -77,14 +77,19 @@ Item {
     }
     function findPerson() {
         if (App.store.peopleCount > 0)
-            findPicker.open()
+            made(findPicker).open()
     }
     function showShortcuts() {
-        shortcutsDialog.open()
+        made(shortcutsDialog).open()
     }
 
     function showAbout() {
-        about.open()
+        made(about).open()
+    }
+    // Menus, dialogs and the picker are made the first time they are needed: a start draws none.
+    function made(loader) {
+        loader.active = true
+        return loader.item
     }
     function openPeopleDialog(mode) {
         peopleDialog.active = true
@@ -216,8 +221,9 @@ Item {
                     width: parent.width
                     spacing: 4
 
+                    // Only the navigation shown has its items.
                     Repeater {
-                        model: shell.tabs
+                        model: shell.wide ? shell.tabs : []
 
                         NavItem {
                             required property int index
@@ -265,7 +271,7 @@ Item {
                 anchors.topMargin: 4
 
                 Repeater {
-                    model: shell.tabs
+                    model: shell.wide ? [] : shell.tabs
 
                     NavItem {
                         required property int index
@@ -371,9 +377,10 @@ Item {
 
                 FocusRing {}
 
-                HudToolTip {
-                    objectName: "languageTip"
-                    visible: langButton.hovered
+                HoverTip {
+                    objectName: "languageTipMaker"
+                    tipName: "languageTip"
+                    shown: langButton.hovered
                     text: qsTr("Language")
                 }
                 contentItem: Row {
@@ -442,52 +449,56 @@ Item {
                 objectName: "overflowButton"
                 iconName: "more_vert"
                 tip: qsTr("More options")
-                onClicked: overflowMenu.open()
+                onClicked: shell.made(overflowMenu).open()
 
-                Menu {
+                Loader {
                     id: overflowMenu
 
-                    // As wide as its longest entry, within the window, hanging from the button.
-                    width: Math.min(shell.width - 16, Math.max(200, exportItem.naturalWidth, importItem.naturalWidth,
-                                                              resetItem.naturalWidth, shortcutsItem.naturalWidth,
-                                                              aboutItem.naturalWidth))
-                    x: overflowButton.width - width
-                    y: overflowButton.height
+                    active: false
+                    sourceComponent: Menu {
+                        parent: overflowButton
+                        // As wide as its longest entry, within the window, hanging from the button.
+                        width: Math.min(shell.width - 16, Math.max(200, exportItem.naturalWidth, importItem.naturalWidth,
+                                                                  resetItem.naturalWidth, shortcutsItem.naturalWidth,
+                                                                  aboutItem.naturalWidth))
+                        x: overflowButton.width - width
+                        y: overflowButton.height
 
-                    HudMenuItem {
-                        id: exportItem
+                        HudMenuItem {
+                            id: exportItem
 
-                        objectName: "exportItem"
-                        text: qsTr("Export people…")
-                        onTriggered: shell.openPeopleDialog("export")
-                    }
-                    HudMenuItem {
-                        id: importItem
+                            objectName: "exportItem"
+                            text: qsTr("Export people…")
+                            onTriggered: shell.openPeopleDialog("export")
+                        }
+                        HudMenuItem {
+                            id: importItem
 
-                        objectName: "importItem"
-                        text: qsTr("Import people…")
-                        onTriggered: shell.openPeopleDialog("import")
-                    }
-                    HudMenuItem {
-                        id: resetItem
+                            objectName: "importItem"
+                            text: qsTr("Import people…")
+                            onTriggered: shell.openPeopleDialog("import")
+                        }
+                        HudMenuItem {
+                            id: resetItem
 
-                        objectName: "resetItem"
-                        text: qsTr("Reset")
-                        onTriggered: App.resetAll()
-                    }
-                    HudMenuItem {
-                        id: shortcutsItem
+                            objectName: "resetItem"
+                            text: qsTr("Reset")
+                            onTriggered: App.resetAll()
+                        }
+                        HudMenuItem {
+                            id: shortcutsItem
 
-                        objectName: "shortcutsItem"
-                        text: qsTr("Keyboard shortcuts")
-                        onTriggered: shell.showShortcuts()
-                    }
-                    HudMenuItem {
-                        id: aboutItem
+                            objectName: "shortcutsItem"
+                            text: qsTr("Keyboard shortcuts")
+                            onTriggered: shell.showShortcuts()
+                        }
+                        HudMenuItem {
+                            id: aboutItem
 
-                        objectName: "aboutItem"
-                        text: qsTr("About")
-                        onTriggered: shell.showAbout()
+                            objectName: "aboutItem"
+                            text: qsTr("About")
+                            onTriggered: shell.showAbout()
+                        }
                     }
                 }
             }
@@ -522,131 +533,142 @@ Item {
     Component { id: toolsScreen; ToolsScreen {} }
 
     // The saved people picked from the keyboard, on every tab (Check tools has no person bar).
-    PeoplePicker {
+    Loader {
         id: findPicker
 
-        objectName: "findPeoplePicker"
-        parent: Overlay.overlay
-        x: parent ? parent.width - width - 8 : 0
-        y: appBar.height + 8
-        showAligned: true
-        onPicked: (index, name, dobIso) => App.store.loadPersonAt(index)
+        active: false
+        sourceComponent: PeoplePicker {
+            objectName: "findPeoplePicker"
+            parent: Overlay.overlay
+            x: parent ? parent.width - width - 8 : 0
+            y: appBar.height + 8
+            showAligned: true
+            onPicked: (index, name, dobIso) => App.store.loadPersonAt(index)
+        }
     }
-    HudDialog {
+    Loader {
         id: shortcutsDialog
 
-        objectName: "shortcutsDialog"
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        width: Math.max(280, Math.min(520, shell.width - 32))
-        height: Math.min(implicitHeight, shell.height - 32)
-        title: qsTr("Keyboard shortcuts")
-        footer: DialogButtonBox {
-            // The dialog's own rounded panel shows through.
-            background: null
+        active: false
+        sourceComponent: HudDialog {
+            objectName: "shortcutsDialog"
+            modal: true
+            anchors.centerIn: Overlay.overlay
+            width: Math.max(280, Math.min(520, shell.width - 32))
+            height: Math.min(implicitHeight, shell.height - 32)
+            title: qsTr("Keyboard shortcuts")
+            footer: DialogButtonBox {
+                // The dialog's own rounded panel shows through.
+                background: null
 
-            HudButton {
-                objectName: "shortcutsClose"
-                flat: true
-                text: qsTr("Close")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                HudButton {
+                    objectName: "shortcutsClose"
+                    flat: true
+                    text: qsTr("Close")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
             }
-        }
-        background: Rectangle {
-            radius: HudTheme.radiusDialog
-            color: HudTheme.surface
-            border.color: HudTheme.alpha(HudTheme.primary, 0.35)
-        }
+            background: Rectangle {
+                radius: HudTheme.radiusDialog
+                color: HudTheme.surface
+                border.color: HudTheme.alpha(HudTheme.primary, 0.35)
+            }
 
-        contentItem: Flickable {
-            implicitHeight: shortcutColumn.implicitHeight
-            contentHeight: shortcutColumn.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            contentItem: Flickable {
+                implicitHeight: shortcutColumn.implicitHeight
+                contentHeight: shortcutColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
 
-            Column {
-                id: shortcutColumn
+                Column {
+                    id: shortcutColumn
 
-                width: parent.width
-                spacing: 8
+                    width: parent.width
+                    spacing: 8
 
-                Repeater {
-                    model: shell.shortcutRows
+                    Repeater {
+                        model: shell.shortcutRows
 
-                    RowLayout {
-                        required property var modelData
+                        RowLayout {
+                            required property var modelData
 
-                        width: shortcutColumn.width
-                        spacing: 12
+                            width: shortcutColumn.width
+                            spacing: 12
 
-                        HudText {
-                            Layout.preferredWidth: Math.min(130, shortcutColumn.width * 0.4)
-                            Layout.alignment: Qt.AlignTop
-                            text: modelData.keys
-                            color: HudTheme.accent
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            wrapMode: Text.Wrap
-                        }
-                        HudText {
-                            Layout.fillWidth: true
-                            text: qsTr(modelData.label)
-                            color: HudTheme.text
-                            font.pixelSize: 14
-                            wrapMode: Text.Wrap
+                            HudText {
+                                Layout.preferredWidth: Math.min(130, shortcutColumn.width * 0.4)
+                                Layout.alignment: Qt.AlignTop
+                                text: modelData.keys
+                                color: HudTheme.accent
+                                font.pixelSize: 13
+                                font.weight: Font.DemiBold
+                                wrapMode: Text.Wrap
+                            }
+                            HudText {
+                                Layout.fillWidth: true
+                                text: qsTr(modelData.label)
+                                color: HudTheme.text
+                                font.pixelSize: 14
+                                wrapMode: Text.Wrap
+                            }
                         }
                     }
                 }
             }
         }
     }
-    Popup {
+    Loader {
         id: about
 
-        objectName: "aboutDialog"
-        modal: true
-        anchors.centerIn: Overlay.overlay
-        width: Math.max(280, Math.min(460, shell.width - 32))
-        padding: 20
-        background: Rectangle {
-            radius: HudTheme.radiusDialog
-            color: HudTheme.surface
-            border.color: HudTheme.alpha(HudTheme.primary, 0.35)
-        }
+        active: false
+        sourceComponent: Popup {
+            id: aboutPopup
 
-        contentItem: Column {
-            spacing: 14
+            objectName: "aboutDialog"
+            modal: true
+            anchors.centerIn: Overlay.overlay
+            width: Math.max(280, Math.min(460, shell.width - 32))
+            padding: 20
+            background: Rectangle {
+                radius: HudTheme.radiusDialog
+                color: HudTheme.surface
+                border.color: HudTheme.alpha(HudTheme.primary, 0.35)
+            }
 
-            Row {
-                spacing: 10
+            contentItem: Column {
+                spacing: 14
 
-                Icon {
-                    name: "calculate"
-                    size: 28
-                    color: HudTheme.accent
+                Row {
+                    spacing: 10
+
+                    Icon {
+                        name: "calculate"
+                        size: 28
+                        color: HudTheme.accent
+                    }
+                    HudText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: qsTr("Numerology")
+                        color: HudTheme.text
+                        font.pixelSize: 20
+                        font.bold: true
+                    }
                 }
                 HudText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Numerology")
+                    width: aboutPopup.availableWidth
+                    text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
                     color: HudTheme.text
-                    font.pixelSize: 20
-                    font.bold: true
+                    font.pixelSize: 14
+                    wrapMode: Text.Wrap
                 }
-            }
-            HudText {
-                width: about.availableWidth
-                text: qsTr("This is the numerology module of the TAVI family of apps, rebuilt as a desktop application. It combines Pythagorean and Chaldean numerology, the Lo Shu grid, Vedic planet associations and the Triangulum, with a Learn tab that explains each of them on your own numbers.")
-                color: HudTheme.text
-                font.pixelSize: 14
-                wrapMode: Text.Wrap
-            }
-            HudButton {
-                objectName: "closeAbout"
-                anchors.right: parent.right
-                flat: true
-                text: qsTr("Close")
-                onClicked: about.close()
+                HudButton {
+                    objectName: "closeAbout"
+                    anchors.right: parent.right
+                    flat: true
+                    text: qsTr("Close")
+                    onClicked: aboutPopup.close()
+                }
             }
         }
     }

@@ -23,8 +23,8 @@ ToolButton {
         round: true
     }
 
-    HudToolTip {
-        visible: button.hovered && button.tip.length > 0
+    HoverTip {
+        shown: button.hovered && button.tip.length > 0
         text: button.tip
     }
 }

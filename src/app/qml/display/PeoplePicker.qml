@@ -105,8 +105,8 @@ Popup {
                         color: HudTheme.accent
 
                         HoverHandler { id: tuneHover }
-                        HudToolTip {
-                            visible: tuneHover.hovered
+                        HoverTip {
+                            shown: tuneHover.hovered
                             delay: 0
                             text: qsTr("Aligned numbers saved")
                         }

@@ -50,9 +50,9 @@ HudPanel {
                 HoverHandler {
                     id: nameHover
                 }
-                HudToolTip {
-                    objectName: "personNameTip"
-                    visible: nameHover.hovered && parent.truncated
+                HoverTip {
+                    tipName: "personNameTip"
+                    shown: nameHover.hovered && parent.truncated
                     text: parent.text
                 }
             }

@@ -43,8 +43,8 @@ ToolButton {
         round: true
     }
 
-    HudToolTip {
-        visible: button.hovered
+    HoverTip {
+        shown: button.hovered
         text: Family.updateCount >= 1 ? qsTranslate("rt", "TAVI apps") + " · " + qsTranslate("rt", "Update available")
                                       : qsTranslate("rt", "TAVI apps")
     }

@@ -24,8 +24,8 @@ ToolButton {
         round: true
     }
 
-    HudToolTip {
-        visible: button.hovered
+    HoverTip {
+        shown: button.hovered
         text: qsTranslate("rt", "Help & support") + " (F1)"
     }
 }

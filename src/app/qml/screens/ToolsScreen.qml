@@ -143,8 +143,8 @@ TabBody {
 
                 FocusRing {}
 
-                HudToolTip {
-                    visible: savedButton.hovered
+                HoverTip {
+                    shown: savedButton.hovered
                     delay: 0
                     text: qsTr("Saved people")
                 }
