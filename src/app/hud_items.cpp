@@ -265,10 +265,13 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
                                  m_primary.name(QColor::HexArgb), m_secondary.name(QColor::HexArgb))
                             .append(m_dark ? u'd' : u'l');
     if (node->key != key) {
-        // The wash is linear from top to bottom: two texels, sampled between their centres.
-        QImage wash(1, 2, QImage::Format_ARGB32_Premultiplied);
-        wash.setPixel(0, 0, qPremultiply(m_background.rgba()));
-        wash.setPixel(0, 1, qPremultiply(washEnd.rgba()));
+        // The wash is linear from top to bottom. Its colours lie a few levels apart, so 64 rows
+        // taken as they are show no steps, and a software renderer copies them instead of
+        // filtering every pixel; being opaque, nothing under it is drawn.
+        constexpr int rows = 64;
+        QImage wash(1, rows, QImage::Format_RGB32);
+        for (int y = 0; y < rows; ++y)
+            wash.setPixel(0, y, blend(m_background, washEnd, (y + 0.5) / rows).rgb());
         node->wash.reset(win->createTextureFromImage(wash));
         node->glowA.reset(win->createTextureFromImage(glowDisc(m_primary, m_dark ? 0.16 : 0.07)));
         node->glowB.reset(win->createTextureFromImage(glowDisc(m_secondary, m_dark ? 0.12 : 0.05)));
@@ -279,8 +282,9 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const QRectF bounds(0, 0, w, h);
     QSGImageNode* wash = imageChild(node, 0);
     wash->setTexture(node->wash.get());
+    wash->setFiltering(QSGTexture::Nearest);
     wash->setRect(bounds);
-    wash->setSourceRect(QRectF(0, 0.5, 1, 1));
+    wash->setSourceRect(QRectF(QPointF(0, 0), node->wash->textureSize()));
 
     const qreal m = std::max(w, h);
     const auto glow = [&](QSGImageNode* piece, QSGTexture* texture, QPointF centre, qreal r) {
