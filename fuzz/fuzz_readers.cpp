@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,8 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NumStore store(&e.prefs);
     store.init();
     (void)store.toJson();
-    // The saved people a start held back are read as well.
-    (void)store.people();
+    // The saved people a start held back are read as well, and exactly as the full reader reads
+    // them: a first key with an escaped code point sends the same document to it.
+    const bool heldBack = store.peopleCount() > 0 && store.peopleModel()->rowCount() == 0;
+    const QList<NumProfile> people = store.people();
+    if (heldBack) {
+        QString whole = text;
+        whole.insert(whole.indexOf(u'{') + 1, QStringLiteral("\"\\u0078\":1,"));
+        e.prefs.setText(QLatin1String(NumStore::stateKey), whole);
+        NumStore full(&e.prefs);
+        full.init();
+        const QList<NumProfile>& again = full.people();
+        const auto same = [](const NumProfile& a, const NumProfile& b) {
+            return a.name == b.name && a.dob == b.dob && a.ids == b.ids && a.savedAt == b.savedAt;
+        };
+        if (full.peopleModel()->rowCount() != again.size() ||
+            !std::equal(people.begin(), people.end(), again.begin(), again.end(), same))
+            std::abort();
+    }
 #elif FUZZ_TARGET == 2 // the translation catalog
     I18n i18n;
     i18n.initI18n(nullptr, text);

@@ -172,8 +172,86 @@ public:
         return scan.document();
     }
 
+    /// Reads a list of saved people that `find` has passed, as the full reader would, without
+    /// building a document; empty when an entry holds what only the full reader takes (an
+    /// identifier that is not a text, or one given twice).
+    static std::optional<QList<NumProfile>> read(std::string_view list)
+    {
+        PeopleScan scan(list);
+        QList<NumProfile> people;
+        scan.m_out = &people;
+        int count = 0;
+        scan.space();
+        if (scan.peek() != '[' || !scan.list(count) || scan.m_fullReadNeeded)
+            return std::nullopt;
+        return people;
+    }
+
 private:
     explicit PeopleScan(std::string_view text) : s(text) {}
+
+    /// A checked string's text, its escapes (of the short kind) written out.
+    static QString text(std::string_view raw)
+    {
+        if (raw.find('\\') == std::string_view::npos)
+            return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+        static constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+        std::string out;
+        out.reserve(raw.size());
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            if (raw[k] == '\\')
+                out.push_back(meanings[escapes.find(raw[++k])]);
+            else
+                out.push_back(raw[k]);
+        }
+        return QString::fromStdString(out);
+    }
+
+    /// A string allowing short escapes, and where its text lies.
+    bool escapedString(std::string_view& raw)
+    {
+        const std::size_t from = i + 1;
+        if (!string(nullptr, true))
+            return false;
+        raw = s.substr(from, i - 1 - from);
+        return true;
+    }
+
+    /// The identifiers of a person being read: texts or nulls, each key once.
+    bool ids(NumProfile& p)
+    {
+        if (take('n'))
+            return s.substr(i - 1, 4) == "null" && (i += 3, true);
+        take('{');
+        space();
+        if (take('}'))
+            return true;
+        do {
+            std::string_view key;
+            if (!member(key))
+                return false;
+            QString shown;
+            if (peek() == '"') {
+                std::string_view raw;
+                if (!escapedString(raw))
+                    return false;
+                shown = text(raw);
+            } else if (s.substr(i, 4) == "null") {
+                i += 4;
+            } else {
+                // The rest of the list is still checked; the full reader reads it.
+                m_fullReadNeeded = true;
+                return value() && skipMembers();
+            }
+            const QString k = QString::fromUtf8(key.data(), qsizetype(key.size()));
+            if (std::any_of(p.ids.begin(), p.ids.end(),
+                            [&](const auto& id) { return id.first == k; }))
+                m_fullReadNeeded = true;
+            p.ids.append({k, shown});
+            space();
+        } while (take(','));
+        return take('}');
+    }
 
     std::optional<Span> document()
     {
@@ -225,10 +303,24 @@ private:
         return take(']');
     }
 
+    /// The members left in an object whose reading is given up, up to its closing brace.
+    bool skipMembers()
+    {
+        space();
+        while (take(',')) {
+            std::string_view key;
+            if (!member(key) || !value())
+                return false;
+            space();
+        }
+        return take('}');
+    }
+
     bool person()
     {
         if (!take('{'))
             return false;
+        NumProfile p;
         bool name = false, dob = false, ids = false, savedAt = false;
         space();
         if (take('}'))
@@ -240,25 +332,45 @@ private:
             // A member twice is left to the full reader, which decides which one counts.
             const auto once = [](bool& seen) { return !std::exchange(seen, true); };
             if (key == "name") {
-                if (!once(name) || peek() != '"' || !string(nullptr, true))
+                std::string_view raw;
+                if (!once(name) || peek() != '"' || !escapedString(raw))
                     return false;
+                if (m_out)
+                    p.name = text(raw);
             } else if (key == "dob") {
-                std::string_view text;
-                if (!once(dob) || peek() != '"' || !string(&text) ||
-                    !readDate(QString::fromUtf8(text.data(), qsizetype(text.size()))))
+                std::string_view raw;
+                if (!once(dob) || peek() != '"' || !string(&raw))
                     return false;
+                const std::optional<QDate> date =
+                    readDate(QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+                if (!date)
+                    return false;
+                p.dob = *date;
             } else if (key == "ids") {
-                if (!once(ids) || (peek() != '{' && peek() != 'n') || !value())
+                if (!once(ids) || (peek() != '{' && peek() != 'n') ||
+                    !(m_out ? this->ids(p) : value()))
                     return false;
             } else if (key == "saved_at") {
-                if (!once(savedAt) || !value())
+                std::string_view raw;
+                if (!once(savedAt))
                     return false;
+                if (m_out && peek() == '"') {
+                    if (!escapedString(raw))
+                        return false;
+                    p.savedAt = readDateTime(text(raw));
+                } else if (!value()) {
+                    return false;
+                }
             } else if (!value()) {
                 return false;
             }
             space();
         } while (take(','));
-        return name && dob && take('}');
+        if (!name || !dob || !take('}'))
+            return false;
+        if (m_out)
+            m_out->append(std::move(p));
+        return true;
     }
 
     /// A member's key without escapes, and its colon.
@@ -390,6 +502,8 @@ private:
 
     std::string_view s;
     std::size_t i = 0;
+    QList<NumProfile>* m_out = nullptr;
+    bool m_fullReadNeeded = false;
 };
 } // namespace
 
@@ -715,8 +829,12 @@ void NumStore::readSavedPeople()
         return;
     m_peoplePending = false;
     const QByteArrayView text = peopleJson();
-    const Json list = Json::parse(text.begin(), text.end(), nullptr, false);
-    m_people = peopleOfList(list);
+    if (auto people = PeopleScan::read(std::string_view(text.data(), std::size_t(text.size())))) {
+        m_people = std::move(*people);
+    } else {
+        const Json list = Json::parse(text.begin(), text.end(), nullptr, false);
+        m_people = peopleOfList(list);
+    }
     m_peopleModel.reset(m_people);
     // The count told before is the count read, unless the check at start was wrong.
     if (m_people.size() != m_pendingCount) {

@@ -415,6 +415,62 @@ private slots:
         QCOMPARE(f.store->peopleModel()->rowCount(), people.size());
     }
 
+    // Held-back people are read without building a document; every person reads as the full
+    // reader reads it. A top-level key with an escaped code point sends the same list to the
+    // full reader, for comparison.
+    void heldBackPeopleReadAsTheFullReader_data()
+    {
+        QTest::addColumn<QByteArray>("people");
+        QTest::newRow("as written")
+            << quoted("{'name':'Asha Rani','dob':'1987-09-05T00:00:00.000','ids':{'mobile':'98',"
+                      "'bank':''},'saved_at':'2026-03-01T10:00:00.123'}");
+        QTest::newRow("escapes everywhere")
+            << quoted("{'name':'A \\'B\\' \\\\ \\/ \\t','dob':'1987-09-05','ids':{'email':"
+                      "'a\\/b@x.in','house':'12\\n'},'saved_at':'2026-03-01T10:00:00.123'}");
+        QTest::newRow("nulls") << quoted(
+            "{'name':'A','dob':'1987-09-05','ids':{'mobile':null,'bank':'1'},'saved_at':null},"
+            "{'name':'B','dob':'1987-09-05','ids':null}");
+        QTest::newRow("save times of other kinds")
+            << quoted("{'name':'A','dob':'1987-09-05','saved_at':12},"
+                      "{'name':'B','dob':'1987-09-05','saved_at':'yesterday'},"
+                      "{'name':'C','dob':'1987-09-05','saved_at':'20260301T101500Z'},"
+                      "{'name':'D','dob':'1987-09-05','saved_at':{'a':[1]}}");
+        QTest::newRow("an identifier that is not a text")
+            << quoted("{'name':'A','dob':'1987-09-05','ids':{'mobile':98,'bank':'1','car':[1,"
+                      "{'x':'y'}],'email':true},'saved_at':'2026-03-01T10:00:00.123'},"
+                      "{'name':'B','dob':'1987-09-05','ids':{'mobile':'1'}}");
+        QTest::newRow("an identifier given twice") << quoted(
+            "{'name':'A','dob':'1987-09-05','ids':{'mobile':'1','bank':'2','mobile':'3'}}");
+        QTest::newRow("members of every kind around them")
+            << quoted("{'x':[1,{'y':null}],'name':'A','z':-2.5e3,'dob':'1987-09-05','ids':{},"
+                      "'w':'\\\\'}");
+    }
+    void heldBackPeopleReadAsTheFullReader()
+    {
+        QFETCH(QByteArray, people);
+        const auto peopleOf = [](const QByteArray& doc) {
+            Fixture f = Fixture::seeded(doc);
+            const bool held = f.store->peopleModel()->rowCount() == 0;
+            QStringList out;
+            for (const NumProfile& p : f.store->people()) {
+                QString line = p.name + u'|' + isoDate(p.dob) + u'|';
+                for (const auto& id : p.ids)
+                    line += id.first + u'=' + id.second + u';';
+                line += u'|' + (p.savedAt ? p.savedAt->toString(Qt::ISODateWithMs) : u"none"_s);
+                out << line;
+            }
+            return std::pair{held, out};
+        };
+        const QByteArray list =
+            quoted("{'name':'Asha','dob':'1987-09-05','people':[") + people + ']';
+        const auto [heldBack, direct] = peopleOf(list + '}');
+        const auto [readAtOnce, full] = peopleOf(list + quoted(",'\\u0078':1}"));
+        QVERIFY2(heldBack, "the list was held back");
+        QVERIFY2(!readAtOnce, "the list was read at once");
+        QVERIFY(!full.isEmpty());
+        QCOMPARE(direct, full);
+    }
+
     void savedWhileHeldBackKeepsEveryPerson()
     {
         // GIVEN a start with many saved people, not yet read
