@@ -41,10 +41,10 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString&
     // Only the saved language is read now; the file chosen here gives any other when needed.
     m_i18n->initI18n(m_prefs.get(), [path = taviContentPath(*m_prefs)] {
         QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
+        if (path != QLatin1String(tavi_content::builtinCatalog) &&
+            file.open(QIODevice::ReadOnly))
             return file.readAll();
-        QFile builtin(QLatin1String(tavi_content::builtinCatalog));
-        return builtin.open(QIODevice::ReadOnly) ? builtin.readAll() : QByteArray();
+        return builtinCatalogBytes();
     });
     m_translator = std::make_unique<CatalogTranslator>(*m_i18n);
     QCoreApplication::installTranslator(m_translator.get());

@@ -1,5 +1,6 @@
 #include "i18n/i18n.h"
 
+#include "store/json_scan.h"
 #include "store/preferences.h"
 
 #include <nlohmann/json.hpp>
@@ -143,6 +144,39 @@ private:
     QString m_key;
 };
 
+/// Where the last member named `lang` lies in a catalog document whose every value is an
+/// object, the whole document checked as a strict reader checks it; none inside when the
+/// language is not there. Empty for anything else, which the parser then decides.
+std::optional<std::optional<std::string_view>> languageSpan(std::string_view document,
+                                                            std::string_view lang)
+{
+    JsonScan scan(document);
+    std::optional<std::string_view> found;
+    scan.space();
+    if (!scan.take('{'))
+        return std::nullopt;
+    scan.space();
+    if (!scan.take('}')) {
+        do {
+            std::string_view key;
+            if (!scan.member(key) || scan.peek() != '{')
+                return std::nullopt;
+            const std::size_t from = scan.i;
+            if (!scan.value())
+                return std::nullopt;
+            if (key == lang)
+                found = document.substr(from, scan.i - from);
+            scan.space();
+        } while (scan.take(','));
+        if (!scan.take('}'))
+            return std::nullopt;
+    }
+    scan.space();
+    if (scan.i != document.size())
+        return std::nullopt;
+    return found;
+}
+
 } // namespace
 
 std::optional<Catalog> readCatalog(std::string_view document)
@@ -162,7 +196,16 @@ std::optional<QHash<QString, QString>> readCatalogLanguage(std::string_view docu
         const std::optional<Catalog> whole = readCatalog(document);
         return whole ? std::optional(whole->value(lang)) : std::nullopt;
     }
-    CatalogSax sax(lang.toStdString());
+    const std::string only = lang.toStdString();
+    // Usually the wanted language is found and the rest only checked, far faster than parsed.
+    std::string part;
+    if (const auto span = languageSpan(document, only)) {
+        if (!*span)
+            return QHash<QString, QString>();
+        part = "{\"" + only + "\":" + std::string(**span) + '}';
+        document = part;
+    }
+    CatalogSax sax(only);
     if (nlohmann::json::sax_parse(document, &sax))
         return sax.catalog.value(lang);
     if (sax.unusual) {

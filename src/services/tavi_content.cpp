@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -153,6 +154,15 @@ QString taviContentPath(const Preferences& prefs, const QString& contentDir)
             return path;
     }
     return QLatin1String(builtinCatalog);
+}
+
+QByteArray builtinCatalogBytes()
+{
+    const QResource resource(QLatin1String(tavi_content::builtinCatalog));
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       qsizetype(resource.size()));
+    return resource.uncompressedData();
 }
 
 QString taviContent(const Preferences& prefs, const QString& contentDir)

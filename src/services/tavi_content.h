@@ -92,5 +92,8 @@ private:
 QString taviContent(const Preferences& prefs, const QString& contentDir = QString());
 /// Where that text is read from: the downloaded copy's path or the built-in catalog's.
 QString taviContentPath(const Preferences& prefs, const QString& contentDir = QString());
+/// The built-in catalog's bytes, read where the app holds them: it is stored uncompressed, so
+/// nothing is unpacked or copied to read one language of it.
+QByteArray builtinCatalogBytes();
 
 } // namespace numerology

@@ -1,7 +1,7 @@
 #include "store/num_store.h"
 
 #include "store/date_time_text.h"
-#include "store/json_utf8.h"
+#include "store/json_scan.h"
 #include "store/preferences.h"
 
 #include <QHash>
@@ -157,7 +157,7 @@ std::optional<int> optionalInt(const Json& doc, const char* key)
 /// Where the saved people lie in a stored document, found without reading them: the whole
 /// document is checked to be JSON and every saved person to read back without fault, so the
 /// list can be read later with the same result. Anything unusual is left to the full reader.
-class PeopleScan
+class PeopleScan : JsonScan
 {
 public:
     struct Span
@@ -188,7 +188,7 @@ public:
     }
 
 private:
-    explicit PeopleScan(std::string_view text) : s(text) {}
+    explicit PeopleScan(std::string_view text) : JsonScan(text) {}
 
     /// A checked string's text, its escapes (of the short kind) written out.
     static QString text(std::string_view raw)
@@ -373,135 +373,6 @@ private:
         return true;
     }
 
-    /// A member's key without escapes, and its colon.
-    bool member(std::string_view& key)
-    {
-        space();
-        if (peek() != '"' || !string(&key))
-            return false;
-        space();
-        if (!take(':'))
-            return false;
-        space();
-        return true;
-    }
-
-    /// Any value, nested containers walked without recursion.
-    bool value()
-    {
-        std::string stack;
-        for (;;) {
-            space();
-            const char c = peek();
-            if (c == '{' || c == '[') {
-                ++i;
-                space();
-                if (!take(c == '{' ? '}' : ']')) {
-                    stack.push_back(c);
-                    std::string_view key;
-                    if (c == '{' && !member(key))
-                        return false;
-                    continue;
-                }
-            } else if (c == '"') {
-                if (!string(nullptr, true))
-                    return false;
-            } else if (!scalar()) {
-                return false;
-            }
-            // After a value: close what ends here, then go on after a comma.
-            for (;;) {
-                if (stack.empty())
-                    return true;
-                space();
-                if (take(',')) {
-                    std::string_view key;
-                    if (stack.back() == '{' && !member(key))
-                        return false;
-                    break;
-                }
-                if (!take(stack.back() == '{' ? '}' : ']'))
-                    return false;
-                stack.pop_back();
-            }
-        }
-    }
-
-    /// A string; `content` is given its text, which then must hold no escape.
-    bool string(std::string_view* content, bool escapes = false)
-    {
-        const std::size_t start = ++i;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c == '"') {
-                if (content)
-                    *content = s.substr(start, i - start);
-                ++i;
-                return true;
-            }
-            if (c < 0x20)
-                return false;
-            if (c == '\\') {
-                // Escaped code points are left to the full reader.
-                if (content || !escapes || i + 1 >= s.size() ||
-                    std::string_view("\"\\/bfnrt").find(s[i + 1]) == std::string_view::npos)
-                    return false;
-                i += 2;
-            } else if (c < 0x80) {
-                ++i;
-            } else if (!utf8()) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    bool utf8() { return json_utf8::step(s, i); }
-
-    bool scalar()
-    {
-        for (const std::string_view word : {"true", "false", "null"}) {
-            if (s.substr(i, word.size()) == word) {
-                i += word.size();
-                return true;
-            }
-        }
-        const auto digits = [&] {
-            const std::size_t from = i;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
-                ++i;
-            return i > from;
-        };
-        take('-');
-        if (!take('0') && (peek() < '1' || peek() > '9' || !digits()))
-            return false;
-        if (take('.') && !digits())
-            return false;
-        if (take('e') || take('E')) {
-            if (!take('+'))
-                take('-');
-            if (!digits())
-                return false;
-        }
-        return true;
-    }
-
-    void space()
-    {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
-            ++i;
-    }
-    char peek() const { return i < s.size() ? s[i] : '\0'; }
-    bool take(char c)
-    {
-        if (peek() != c || i >= s.size())
-            return false;
-        ++i;
-        return true;
-    }
-
-    std::string_view s;
-    std::size_t i = 0;
     QList<NumProfile>* m_out = nullptr;
     bool m_fullReadNeeded = false;
 };

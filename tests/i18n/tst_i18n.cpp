@@ -227,6 +227,11 @@ private slots:
         row("other language broken", "{\"hi\": {\"Reading\": \"a\"}, \"ta\": {\"X\": }}", false,
             "");
         row("other language numbers", "{\"ta\": {\"X\": 1, \"Y\": null, \"Z\": false}}", true, "");
+        row("spaced out, escaped texts",
+            " { \"ta\" : { \"X\" : \"\\\"q\\\"\" } ,\n \"hi\" : { \"Reading\" : \"a\\nb\" } } ",
+            true, "a\nb");
+        row("escaped language name", "{\"\\u0068i\": {\"Reading\": \"u\"}}", true, "u");
+        row("text after the catalog", "{\"hi\": {\"Reading\": \"a\"}} x", false, "");
     }
     void readersAgree()
     {
