@@ -41,11 +41,12 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString&
     // Only the saved language is read now; the file chosen here gives any other when needed.
     m_i18n->initI18n(m_prefs.get(), [path = taviContentPath(*m_prefs)] {
         QFile file(path);
-        if (path != QLatin1String(tavi_content::builtinCatalog) &&
-            file.open(QIODevice::ReadOnly))
+        if (path != QLatin1String(tavi_content::builtinCatalog) && file.open(QIODevice::ReadOnly))
             return file.readAll();
         return builtinCatalogBytes();
     });
+    // The one language read, the pages of the others are given back.
+    releaseBuiltinCatalogPages();
     m_translator = std::make_unique<CatalogTranslator>(*m_i18n);
     QCoreApplication::installTranslator(m_translator.get());
     m_store = std::make_unique<NumStore>(m_prefs.get());

@@ -14,6 +14,11 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -163,6 +168,22 @@ QByteArray builtinCatalogBytes()
         return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
                                        qsizetype(resource.size()));
     return resource.uncompressedData();
+}
+
+void releaseBuiltinCatalogPages()
+{
+#ifdef Q_OS_LINUX
+    const QResource resource(QLatin1String(tavi_content::builtinCatalog));
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return;
+    // Only the whole pages inside the catalog: its neighbours in the file stay as they are.
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto start = quintptr(resource.data());
+    const quintptr first = (start + page - 1) & ~(page - 1);
+    const quintptr end = (start + quintptr(resource.size())) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#endif
 }
 
 QString taviContent(const Preferences& prefs, const QString& contentDir)

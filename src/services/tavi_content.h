@@ -95,5 +95,8 @@ QString taviContentPath(const Preferences& prefs, const QString& contentDir = QS
 /// The built-in catalog's bytes, read where the app holds them: it is stored uncompressed, so
 /// nothing is unpacked or copied to read one language of it.
 QByteArray builtinCatalogBytes();
+/// Lets the system take back the memory the built-in catalog was read through; it reads the
+/// pages again from the app's file if they are touched later.
+void releaseBuiltinCatalogPages();
 
 } // namespace numerology

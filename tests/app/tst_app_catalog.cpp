@@ -37,6 +37,23 @@ class TestAppCatalog : public QObject
 private slots:
     void initTestCase() { qunsetenv("APPDATA"); }
 
+    // The built-in catalog is read in place; once its pages are given back it still reads as
+    // the file it was built from.
+    void builtinCatalogReadInPlaceAndGivenBack()
+    {
+        QFile source(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../assets/i18n.json"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray expected = source.readAll();
+        QCOMPARE(builtinCatalogBytes(), expected);
+        releaseBuiltinCatalogPages();
+        QCOMPARE(builtinCatalogBytes(), expected);
+        QCOMPARE(builtinText(QStringLiteral("hi"), QStringLiteral("Reading")),
+                 readCatalogLanguage(
+                     std::string_view(expected.constData(), std::size_t(expected.size())),
+                     QStringLiteral("hi"))
+                     ->value(QStringLiteral("Reading")));
+    }
+
     void readOnDemandFromTheChosenCatalog_data()
     {
         QTest::addColumn<qint64>("version");
