@@ -21,6 +21,10 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace numerology {
 
 namespace {
@@ -51,6 +55,13 @@ QIcon appIcon()
 
 void setupApplication(QGuiApplication& app)
 {
+#ifdef __GLIBC__
+    // Each write of a large practice's store builds buffers of megabytes. Taken from the
+    // system and given back every time, each write paid for fresh pages again (four times the
+    // write's own work with 10,000 saved people); kept in the heap, they are reused.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
     if (!g_previousHandler)
         g_previousHandler = qInstallMessageHandler(filterMessages);
     app.setOrganizationName(QStringLiteral("TAVI"));
