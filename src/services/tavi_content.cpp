@@ -163,7 +163,7 @@ QString taviContentPath(const Preferences& prefs, const QString& contentDir)
 
 QByteArray builtinCatalogBytes()
 {
-    const QResource resource(QLatin1String(tavi_content::builtinCatalog));
+    const QResource resource{QString::fromLatin1(tavi_content::builtinCatalog)};
     if (resource.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
                                        qsizetype(resource.size()));
@@ -173,7 +173,7 @@ QByteArray builtinCatalogBytes()
 void releaseBuiltinCatalogPages()
 {
 #ifdef Q_OS_LINUX
-    const QResource resource(QLatin1String(tavi_content::builtinCatalog));
+    const QResource resource{QString::fromLatin1(tavi_content::builtinCatalog)};
     if (resource.compressionAlgorithm() != QResource::NoCompression)
         return;
     // Only the whole pages inside the catalog: its neighbours in the file stay as they are.
