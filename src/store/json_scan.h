@@ -2,6 +2,7 @@
 
 #include "store/json_utf8.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,36 @@ namespace numerology {
 struct JsonScan
 {
     explicit JsonScan(std::string_view text) : s(text) {}
+
+    /// Writes the text of a checked literal (short escapes only) to `out`, which may be the
+    /// literal's own place or before it: nothing is written ahead of what is still to read.
+    static std::size_t unescape(const char* in, std::size_t size, char* out)
+    {
+        static constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < size;) {
+            const void* found = std::memchr(in + r, '\\', size - r);
+            const std::size_t run = (found ? static_cast<const char*>(found) - in : size) - r;
+            std::memmove(out + w, in + r, run);
+            w += run;
+            r += run;
+            if (r < size) {
+                out[w++] = meanings[escapes.find(in[r + 1])];
+                r += 2;
+            }
+        }
+        return w;
+    }
+
+    /// A string allowing short escapes, and where its text lies, escapes still in.
+    bool literal(std::string_view& raw)
+    {
+        const std::size_t from = i + 1;
+        if (peek() != '"' || !string(nullptr, true))
+            return false;
+        raw = s.substr(from, i - 1 - from);
+        return true;
+    }
 
     /// A member's key without escapes, and its colon.
     bool member(std::string_view& key)

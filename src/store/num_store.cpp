@@ -190,31 +190,12 @@ public:
 private:
     explicit PeopleScan(std::string_view text) : JsonScan(text) {}
 
-    /// A checked string's text, its escapes (of the short kind) written out.
+    /// A checked literal's text, its escapes (of the short kind) written out.
     static QString text(std::string_view raw)
     {
-        if (raw.find('\\') == std::string_view::npos)
-            return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
-        static constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
-        std::string out;
-        out.reserve(raw.size());
-        for (std::size_t k = 0; k < raw.size(); ++k) {
-            if (raw[k] == '\\')
-                out.push_back(meanings[escapes.find(raw[++k])]);
-            else
-                out.push_back(raw[k]);
-        }
-        return QString::fromStdString(out);
-    }
-
-    /// A string allowing short escapes, and where its text lies.
-    bool escapedString(std::string_view& raw)
-    {
-        const std::size_t from = i + 1;
-        if (!string(nullptr, true))
-            return false;
-        raw = s.substr(from, i - 1 - from);
-        return true;
+        QByteArray out(qsizetype(raw.size()), Qt::Uninitialized);
+        out.truncate(qsizetype(unescape(raw.data(), raw.size(), out.data())));
+        return QString::fromUtf8(out);
     }
 
     /// The identifiers of a person being read: texts or nulls, each key once.
@@ -233,7 +214,7 @@ private:
             QString shown;
             if (peek() == '"') {
                 std::string_view raw;
-                if (!escapedString(raw))
+                if (!literal(raw))
                     return false;
                 shown = text(raw);
             } else if (s.substr(i, 4) == "null") {
@@ -333,7 +314,7 @@ private:
             const auto once = [](bool& seen) { return !std::exchange(seen, true); };
             if (key == "name") {
                 std::string_view raw;
-                if (!once(name) || peek() != '"' || !escapedString(raw))
+                if (!once(name) || peek() != '"' || !literal(raw))
                     return false;
                 if (m_out)
                     p.name = text(raw);
@@ -355,7 +336,7 @@ private:
                 if (!once(savedAt))
                     return false;
                 if (m_out && peek() == '"') {
-                    if (!escapedString(raw))
+                    if (!literal(raw))
                         return false;
                     p.savedAt = readDateTime(text(raw));
                 } else if (!value()) {

@@ -1,14 +1,13 @@
 #include "store/preferences.h"
 
 #include "store/files.h"
-#include "store/json_utf8.h"
+#include "store/json_scan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cstring>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -73,36 +72,16 @@ struct Literal
     std::size_t begin = 0, end = 0;
 };
 
-/// Writes the text of a checked literal (short escapes only) to `out`, which may be the
-/// literal's own place or before it: nothing is written ahead of what is still to read.
-std::size_t unescape(const char* in, std::size_t size, char* out)
-{
-    static constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < size;) {
-        const void* found = std::memchr(in + r, '\\', size - r);
-        const std::size_t run = (found ? static_cast<const char*>(found) - in : size) - r;
-        std::memmove(out + w, in + r, run);
-        w += run;
-        r += run;
-        if (r < size) {
-            out[w++] = meanings[escapes.find(in[r + 1])];
-            r += 2;
-        }
-    }
-    return w;
-}
-
 /// Reads the file as this class writes it, an object of texts, integers and booleans, in one
 /// pass with no document built: the saved people's text inside it runs to megabytes. Texts are
 /// checked and located, not copied. Anything else (nesting, fractions, escaped code points,
 /// faults) is left to the full reader.
-class FlatReader
+class FlatReader : JsonScan
 {
 public:
     using Value = std::variant<Literal, QVariant>;
 
-    explicit FlatReader(std::string_view text) : s(text) {}
+    explicit FlatReader(std::string_view text) : JsonScan(text) {}
 
     std::optional<std::map<QString, Value>> read()
     {
@@ -123,11 +102,11 @@ public:
                 return std::nullopt;
             space();
             Value value;
-            if (!scalar(value))
+            if (!scalarValue(value))
                 return std::nullopt;
             QByteArray keyText(qsizetype(key.end - key.begin), Qt::Uninitialized);
-            keyText.truncate(
-                qsizetype(unescape(s.data() + key.begin, key.end - key.begin, keyText.data())));
+            keyText.truncate(qsizetype(
+                JsonScan::unescape(s.data() + key.begin, key.end - key.begin, keyText.data())));
             // A key given twice keeps its last value, as the full reader does.
             const QString k = QString::fromUtf8(keyText);
             const auto* plain = std::get_if<QVariant>(&value);
@@ -150,7 +129,7 @@ private:
     }
 
     /// A text, an integer or a boolean; null is read and kept as nothing.
-    bool scalar(Value& value)
+    bool scalarValue(Value& value)
     {
         if (peek() == '"') {
             Literal text;
@@ -183,47 +162,12 @@ private:
 
     bool string(Literal& out)
     {
-        if (!take('"'))
+        std::string_view raw;
+        if (!literal(raw))
             return false;
-        out.begin = i;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c == '"') {
-                out.end = i++;
-                return true;
-            }
-            if (c < 0x20)
-                return false;
-            if (c == '\\') {
-                if (i + 1 >= s.size() ||
-                    std::string_view("\"\\/bfnrt").find(s[i + 1]) == std::string_view::npos)
-                    return false;
-                i += 2;
-            } else if (c < 0x80) {
-                ++i;
-            } else if (!json_utf8::step(s, i)) {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    void space()
-    {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
-            ++i;
-    }
-    char peek() const { return i < s.size() ? s[i] : '\0'; }
-    bool take(char c)
-    {
-        if (i >= s.size() || s[i] != c)
-            return false;
-        ++i;
+        out = {std::size_t(raw.data() - s.data()), std::size_t(raw.data() - s.data()) + raw.size()};
         return true;
     }
-
-    std::string_view s;
-    std::size_t i = 0;
 };
 
 } // namespace
@@ -250,15 +194,15 @@ std::optional<Preferences::Values> Preferences::parse(QByteArray bytes)
                 values[key] = std::move(*plain);
             } else if (const Literal* text = std::get_if<Literal>(&value); text != longest) {
                 QByteArray own(qsizetype(text->end - text->begin), Qt::Uninitialized);
-                own.truncate(qsizetype(unescape(bytes.constData() + text->begin,
-                                                text->end - text->begin, own.data())));
+                own.truncate(qsizetype(JsonScan::unescape(bytes.constData() + text->begin,
+                                                          text->end - text->begin, own.data())));
                 values[key] = std::move(own);
             }
         }
         if (longest) {
             char* buffer = bytes.data();
             const std::size_t size =
-                unescape(buffer + longest->begin, longest->end - longest->begin, buffer);
+                JsonScan::unescape(buffer + longest->begin, longest->end - longest->begin, buffer);
             bytes.truncate(qsizetype(size));
             values[longestKey] = std::move(bytes);
         }
