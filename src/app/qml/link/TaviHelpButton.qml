@@ -14,6 +14,8 @@ ToolButton {
     implicitHeight: 40
     contentItem: HudText {
         text: "🛟"
+        // Named, so the glyph is not searched for through every face of the system at start.
+        font.family: "Noto Color Emoji"
         font.pixelSize: 20
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
