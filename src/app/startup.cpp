@@ -105,8 +105,10 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
     // The store loads once the event loop runs (the window shows its progress until then), and
     // the shared profile of another family app is taken over right after.
     QTimer::singleShot(0, &context, &AppContext::start);
+    // What waits for the window to be on screen is queued from its frame, not done inside it:
+    // the frame's other listeners and any input that came meanwhile are served first.
     // The saved people are read once the loaded window is on screen, since its first frame
-    // shows none of them; the frame's other listeners are served first.
+    // shows none of them.
     auto firstLoaded = std::make_shared<QMetaObject::Connection>();
     *firstLoaded =
         QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&context, firstLoaded] {
@@ -115,16 +117,16 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
             QObject::disconnect(*firstLoaded);
             QTimer::singleShot(0, &context, [&context] { context.store().readSavedPeople(); });
         });
-    // Decoding the icon's eight sizes waits until the window is on screen.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, qGuiApp,
-        [] { QGuiApplication::setWindowIcon(appIcon()); }, Qt::SingleShotConnection);
-    // The family registry, the content refresh and the update check wait for the first frame.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &context,
         [&context] {
-            context.registry().ensureTaviRegistry();
-            context.updater().taviCheckForUpdates();
+            // Decoding the icon's eight sizes.
+            QTimer::singleShot(0, qGuiApp, [] { QGuiApplication::setWindowIcon(appIcon()); });
+            // The family registry, the content refresh and the update check.
+            QTimer::singleShot(0, &context, [&context] {
+                context.registry().ensureTaviRegistry();
+                context.updater().taviCheckForUpdates();
+            });
         },
         Qt::SingleShotConnection);
     return window;
