@@ -24,11 +24,27 @@ Item {
     readonly property bool showsPrompt: App.store.blank && currentIndex < learnIndex
     readonly property string titleText: wide ? qsTr("Numerology") + " · " + qsTr(tabs[currentIndex].label)
                                              : qsTr("Numerology")
-    // The screen of each tab by index; a tab without one shows an empty body.
-    property var screens: ({
-        0: readingScreen, 1: loshuScreen, 2: numbersScreen, 3: compatibilityScreen,
-        4: forecastScreen, 5: remediesScreen, 6: learnScreen, 7: toolsScreen
-    })
+    // The screen file of each tab by index. Only the Reading tab's types are compiled for the
+    // first frame; the others are compiled when their tab first opens, or ahead of that once
+    // the window is on screen (see `warmFiles`).
+    readonly property var screenFiles: [
+        "screens/ReadingScreen.qml", "screens/LoshuScreen.qml", "screens/NumbersScreen.qml",
+        "screens/CompatibilityScreen.qml", "screens/ForecastScreen.qml",
+        "screens/RemediesScreen.qml", "screens/LearnScreen.qml", "screens/ToolsScreen.qml"
+    ]
+    // The components made so far, by tab index; filled as the tabs open.
+    readonly property var screenComponents: ({ 0: readingScreen })
+
+    /// The component of tab `index`, made on first use; null for a tab without a screen.
+    function screenAt(index) {
+        let component = screenComponents[index]
+        if (!component && index >= 0 && index < screenFiles.length) {
+            // Synchronous: a compile the warm-up has started is finished here, not waited for.
+            component = Qt.createComponent(Qt.resolvedUrl(screenFiles[index]), Component.PreferSynchronous, shell)
+            screenComponents[index] = component
+        }
+        return component || null
+    }
 
     function tabIndex(name) {
         for (let i = 0; i < tabs.length; ++i) {
@@ -196,7 +212,7 @@ Item {
                 objectName: "tabBody"
                 anchors.fill: parent
                 sourceComponent: shell.showsPrompt ? nextPerson
-                                                   : (shell.screens[shell.currentIndex] || emptyTab)
+                                                   : (shell.screenAt(shell.currentIndex) || emptyTab)
             }
         }
         Rectangle {
@@ -524,13 +540,6 @@ Item {
         source: "display/PeopleFileDialog.qml"
     }
     Component { id: readingScreen; ReadingScreen {} }
-    Component { id: loshuScreen; LoshuScreen {} }
-    Component { id: forecastScreen; ForecastScreen {} }
-    Component { id: learnScreen; LearnScreen {} }
-    Component { id: numbersScreen; NumbersScreen {} }
-    Component { id: compatibilityScreen; CompatibilityScreen {} }
-    Component { id: remediesScreen; RemediesScreen {} }
-    Component { id: toolsScreen; ToolsScreen {} }
 
     // The saved people picked from the keyboard, on every tab (Check tools has no person bar).
     Loader {

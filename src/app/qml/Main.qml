@@ -95,34 +95,46 @@ ApplicationWindow {
             onNewPerson: window.made(editor).openFor(true)
         }
     }
-    // Pages and dialogs are made the first time they are needed, so a start draws none of them.
+    // Pages and dialogs are made the first time they are needed, so a start draws none of them;
+    // their types, like those of the tabs not shown, are not even compiled for the first frame.
     function made(loader) {
         loader.active = true
         return loader.item
+    }
+    // Once the loaded window is on screen, those types are compiled on the loader thread, so
+    // opening a page or tab later does not wait for it.
+    Connections {
+        target: window
+        enabled: window.shell !== null
+        function onFrameSwapped() {
+            enabled = false
+            const files = [appsPage.source, helpPage.source, editor.source, shareDialog.source]
+            for (const file of window.shell.screenFiles)
+                files.push(Qt.resolvedUrl(file))
+            for (const file of files)
+                Qt.createComponent(file, Component.Asynchronous, window)
+        }
     }
     Loader {
         id: appsPage
 
         active: false
-        sourceComponent: TaviAppsPage {
-            parent: window.contentItem
-        }
+        source: "link/TaviAppsPage.qml"
+        onLoaded: item.parent = window.contentItem
     }
     Loader {
         id: helpPage
 
         active: false
-        sourceComponent: TaviHelpPage {
-            parent: window.contentItem
-        }
+        source: "link/TaviHelpPage.qml"
+        onLoaded: item.parent = window.contentItem
     }
     Loader {
         id: editor
 
         active: false
-        sourceComponent: PersonEditor {
-            parent: window.contentItem
-        }
+        source: "display/PersonEditor.qml"
+        onLoaded: item.parent = window.contentItem
     }
     Connections {
         target: App
@@ -132,9 +144,8 @@ ApplicationWindow {
         id: shareDialog
 
         active: false
-        sourceComponent: ShareDialog {
-            parent: window.contentItem
-        }
+        source: "display/ShareDialog.qml"
+        onLoaded: item.parent = window.contentItem
     }
     Connections {
         target: Report
