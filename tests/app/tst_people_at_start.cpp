@@ -1,5 +1,5 @@
 // A start with many saved people draws its window before reading them, then fills the list the
-// pickers show.
+// pickers show; what else the first frame leaves for later is there as soon as it is asked for.
 
 #include "app/app_context.h"
 #include "app/startup.h"
@@ -87,6 +87,34 @@ private slots:
         QVERIFY(app.window);
         QTRY_VERIFY_WITH_TIMEOUT(app.window->icon().availableSizes().contains(QSize(256, 256)),
                                  20000);
+    }
+
+    // The other tabs' types are compiled in the background once the window is on screen; a tab
+    // opened while that is under way is made at once all the same.
+    void everyTabOpensAtOnceWhileTheTypesAreStillCompiling()
+    {
+        StartedApp app(0);
+        QVERIFY(app.window);
+        QQuickWindow* window = app.window;
+        const QStringList screens{QStringLiteral("readingScreen"), QStringLiteral("loshuScreen"),
+                                  QStringLiteral("numbersScreen"), QStringLiteral("compatibilityScreen"),
+                                  QStringLiteral("forecastScreen"), QStringLiteral("remediesScreen"),
+                                  QStringLiteral("learnScreen"), QStringLiteral("toolsScreen")};
+        QStringList made;
+        bool done = false;
+        connect(window, &QQuickWindow::frameSwapped, this, [&] {
+            QObject* shell = window->property("shell").value<QObject*>();
+            if (done || !shell)
+                return;
+            done = true;
+            for (int i = 1; i <= screens.size(); ++i) {
+                shell->setProperty("currentIndex", i % screens.size());
+                auto* body = shell->property("bodyItem").value<QObject*>();
+                made.append(body ? body->objectName() : QStringLiteral("nothing"));
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+        QCOMPARE(made, screens.mid(1) + screens.mid(0, 1));
     }
 
     void aListOpenedBeforeTheReadShowsThemAll()
