@@ -220,21 +220,24 @@ void placeClipped(QSGImageNode* node, const QRectF& target, const QRectF& source
                                shown.height() * sy));
 }
 
-/// Resizes `parent`'s children from index `first` on to `count` nodes made by `make`.
-template <typename Make> void keepChildren(QSGNode* parent, int first, int count, Make make)
+/// A row (`across`) or column of `length` transparent pixels with `colour` on every 36th,
+/// from the first: one direction of the grid, stretched over the other.
+QImage gridLines(int length, bool across, const QColor& colour)
 {
-    while (parent->childCount() > first + count)
-        delete parent->lastChild();
-    while (parent->childCount() < first + count)
-        parent->appendChildNode(make());
+    QImage lines(across ? length : 1, across ? 1 : length, QImage::Format_ARGB32_Premultiplied);
+    lines.fill(Qt::transparent);
+    const QRgb pixel = qPremultiply(colour.rgba());
+    for (int i = 0; i < length; i += 36)
+        lines.setPixel(across ? i : 0, across ? 0 : i, pixel);
+    return lines;
 }
 
-/// The background's pieces: the wash, the two glows, then the grid's lines.
+/// The background's pieces: the wash, the two glows, then the grid's columns and rows.
 class HudNode : public QSGTransformNode
 {
 public:
-    QString key;
-    std::unique_ptr<QSGTexture> wash, glowA, glowB;
+    QString key, gridKey;
+    std::unique_ptr<QSGTexture> wash, glowA, glowB, columns, rows;
 };
 
 QSGImageNode* imageChild(QSGNode* parent, int index)
@@ -257,6 +260,7 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     if (!node) {
         node = new HudNode;
         appendImagePieces(node, win, 3, QSGTexture::Linear);
+        appendImagePieces(node, win, 2, QSGTexture::Nearest);
     }
     alignOnPixels(node);
     const QColor washEnd = blend(m_background, m_primary, m_dark ? 0.05 : 0.04);
@@ -296,16 +300,27 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     glow(imageChild(node, 1), node->glowA.get(), QPointF(0.08 * w, 0.02 * h), 0.55 * m);
     glow(imageChild(node, 2), node->glowB.get(), QPointF(0.95 * w, 0.92 * h), 0.9 * 0.55 * m);
 
-    // The grid: one-pixel lines every 36 pixels, down then across.
-    const int columns = int(std::ceil(w / 36));
-    const int rows = int(std::ceil(h / 36));
-    keepChildren(node, 3, columns + rows, [win] { return win->createRectangleNode(); });
+    // The grid: one-pixel lines every 36 pixels, down then across. Each direction is one row of
+    // pixels stretched over the other, not a node per line: a software renderer tracks every
+    // node's area, and fifty lines across the window made that area fifty times as complex.
+    const int across = int(std::ceil(w));
+    const int down = int(std::ceil(h));
     const QColor line = m_dark ? withAlpha(Qt::white, 0.035) : withAlpha(m_primary, 0.05);
-    for (int i = 0; i < columns + rows; ++i) {
-        auto* r = static_cast<QSGRectangleNode*>(node->childAtIndex(3 + i));
-        r->setColor(line);
-        r->setRect(i < columns ? QRectF(36.0 * i, 0, 1, h) : QRectF(0, 36.0 * (i - columns), w, 1));
+    const QString gridKey =
+        QStringLiteral("%1 %2 %3").arg(across).arg(down).arg(line.name(QColor::HexArgb));
+    if (node->gridKey != gridKey) {
+        node->columns.reset(win->createTextureFromImage(gridLines(across, true, line)));
+        node->rows.reset(win->createTextureFromImage(gridLines(down, false, line)));
+        node->gridKey = gridKey;
     }
+    QSGImageNode* columns = imageChild(node, 3);
+    columns->setTexture(node->columns.get());
+    columns->setRect(QRectF(0, 0, across, h));
+    columns->setSourceRect(QRectF(0, 0, across, 1));
+    QSGImageNode* rows = imageChild(node, 4);
+    rows->setTexture(node->rows.get());
+    rows->setRect(QRectF(0, 0, w, down));
+    rows->setSourceRect(QRectF(0, 0, 1, down));
     return node;
 }
 
