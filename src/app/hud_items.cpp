@@ -12,6 +12,7 @@
 #include <QSGRectangleNode>
 #include <QSGTexture>
 
+#include <algorithm>
 #include <cmath>
 
 namespace numerology {
@@ -616,6 +617,12 @@ public:
     QSGOpacityNode* edges = nullptr;
 };
 
+/// The size of a panel's gradient texture: a texel per pixel up to 64 each way.
+QSize gradientTexels(qreal w, qreal h)
+{
+    return QSize(std::clamp(int(std::ceil(w)), 1, 64), std::clamp(int(std::ceil(h)), 1, 64));
+}
+
 /// Premultiplied colour at `t` of the way from `a` to `b`, as a two-stop gradient gives it.
 QRgb premultipliedAt(const QColor& a, const QColor& b, qreal t)
 {
@@ -648,11 +655,11 @@ QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     if (!node) {
         node = new PanelNode;
         // Stretches of the middle, left and right.
-        appendImagePieces(node, win, 3, QSGTexture::Linear);
+        appendImagePieces(node, win, 3, QSGTexture::Nearest);
         // The outer lines are half inside the shape: its fill covers them by half.
         node->edges = new QSGOpacityNode;
         node->edges->setOpacity(0.5);
-        appendImagePieces(node->edges, win, 4, QSGTexture::Linear);
+        appendImagePieces(node->edges, win, 4, QSGTexture::Nearest);
         node->appendChildNode(node->edges);
         for (int i = 0; i < 4; ++i)
             node->appendChildNode(win->createRectangleNode());
@@ -667,15 +674,22 @@ QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
                                  m_border.name(QColor::HexArgb));
     if (node->key != key) {
         // The gradient runs from the centre of the top left pixel to that of the bottom right
-        // one; it is linear, so its four corner values give every pixel between them.
+        // one. It is held at up to 64 x 64 texels, each the gradient at its own centre, and
+        // stretched without filtering: a software renderer then copies texels instead of
+        // blending four for every pixel of every card, and a texel differs from the next by
+        // well under one level of colour.
         const qreal dx = w - 1;
         const qreal dy = h - 1;
         const qreal len2 = dx * dx + dy * dy;
-        QImage gradient(2, 2, QImage::Format_ARGB32_Premultiplied);
-        gradient.setPixel(0, 0, premultipliedAt(m_tint, m_base, 0));
-        gradient.setPixel(1, 0, premultipliedAt(m_tint, m_base, dx * dx / len2));
-        gradient.setPixel(0, 1, premultipliedAt(m_tint, m_base, dy * dy / len2));
-        gradient.setPixel(1, 1, premultipliedAt(m_tint, m_base, 1));
+        const QSize texels = gradientTexels(w, h);
+        QImage gradient(texels, QImage::Format_ARGB32_Premultiplied);
+        for (int j = 0; j < texels.height(); ++j) {
+            const qreal y = std::clamp((j + 0.5) * h / texels.height(), 0.5, h - 0.5) - 0.5;
+            for (int i = 0; i < texels.width(); ++i) {
+                const qreal x = std::clamp((i + 0.5) * w / texels.width(), 0.5, w - 0.5) - 0.5;
+                gradient.setPixel(i, j, premultipliedAt(m_tint, m_base, (x * dx + y * dy) / len2));
+            }
+        }
         node->gradient.reset(win->createTextureFromImage(gradient));
 
         // The four corners of the panel as painted, side by side in one patch.
@@ -703,8 +717,9 @@ QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         node->key = key;
     }
 
-    // Gradient pieces: a target rectangle of the panel and where it falls in the 2 x 2 texture,
-    // whose texel centres sit on the centres of the panel's corner pixels.
+    // Gradient pieces: a target rectangle of the panel and where it falls in the texture, which
+    // spans the whole panel.
+    const QSize texels = gradientTexels(w, h);
     const auto gradientAt = [&](QSGImageNode* piece, const QRectF& target) {
         piece->setTexture(node->gradient.get());
         if (whole || target.isEmpty()) {
@@ -713,9 +728,10 @@ QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
             return;
         }
         piece->setRect(target);
-        piece->setSourceRect(QRectF(0.5 + (target.x() - 0.5) / (w - 1),
-                                    0.5 + (target.y() - 0.5) / (h - 1), target.width() / (w - 1),
-                                    target.height() / (h - 1)));
+        const qreal sx = texels.width() / w;
+        const qreal sy = texels.height() / h;
+        piece->setSourceRect(QRectF(target.x() * sx, target.y() * sy, target.width() * sx,
+                                    target.height() * sy));
     };
     const qreal cw = c;
     const qreal ch = d;
