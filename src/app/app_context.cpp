@@ -3,6 +3,7 @@
 #include "app/notifier.h"
 #include "app/people_backup.h"
 #include "app/profile_sync.h"
+#include "app/startup.h"
 #include "app/tavi_jump.h"
 #include "config/build_config.h"
 #include "i18n/i18n.h"
@@ -116,6 +117,8 @@ void AppContext::setDark(bool dark)
 void AppContext::attach(QQmlEngine& engine)
 {
     engine.setProperty(contextProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    // The window's type names the face of the language's script, settled with the language.
+    QGuiApplication::setFont(appFont(langName(m_i18n->appLang())));
     QQmlEngine* e = &engine;
     connect(m_i18n.get(), &I18n::appLangChanged, e, [e] { e->retranslate(); });
 }

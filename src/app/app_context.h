@@ -60,7 +60,8 @@ public:
     void setDark(bool dark);
 
     /// Hands this context to the engine's singletons and lets the texts follow the language at
-    /// once, without rebuilding any view.
+    /// once, without rebuilding any view. The application's type names the face of the
+    /// language's script as it is at this moment.
     void attach(QQmlEngine& engine);
 
     /// Loads the store, then takes over a newer profile of another family app, now and on

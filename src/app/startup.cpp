@@ -10,12 +10,15 @@
 
 #include <QDirIterator>
 #include <QFont>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>
@@ -75,13 +78,31 @@ void setupApplication(QGuiApplication& app)
     app.setFont(appFont());
 }
 
-QFont appFont()
+QFont appFont(const QString& sample)
 {
     // Debian's Noto Odia face misplaces the reph and vowel signs, and the system's fallback may
     // prefer it; the faces named after the Latin one are tried first for the scripts they have.
-    QFont font(QStringLiteral("Noto Sans"));
-    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Lohit Odia")});
+    const QString latin = QStringLiteral("Noto Sans");
+    const QString odia = QStringLiteral("Lohit Odia");
+    QFont font(latin);
+    font.setFamilies({latin, odia});
     font.setPixelSize(14);
+    if (sample.isEmpty())
+        return font;
+    // The face the system's fallback gives the sample's script, found once and named: each
+    // size and weight on screen would otherwise load the Odia face and search again.
+    QTextLayout layout(sample, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QString face;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QString family = run.rawFont().familyName();
+        if (family != latin && family != odia)
+            face = family;
+    }
+    if (!face.isEmpty())
+        font.setFamilies({latin, face, odia});
     return font;
 }
 

@@ -19,9 +19,10 @@ QIcon appIcon();
 /// application object.
 void setupApplication(QGuiApplication& app);
 
-/// The type every text of the window starts from: the Latin face, then the faces that must win
-/// over the system's choice for their script (Odia).
-QFont appFont();
+/// The type every text of the window starts from: the Latin face, then the face the system gives
+/// the script of `sample` (the interface language's name, in its own script), then the faces
+/// that must win over the system's choice for their script (Odia).
+QFont appFont(const QString& sample = {});
 
 /// Loads the main window into the engine; nullptr when it could not be created.
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);

@@ -3,6 +3,7 @@
 // instead of in front of a reader.
 
 #include "app/startup.h"
+#include "i18n/i18n.h"
 #include "report/report_figures.h"
 
 #include <QFontDatabase>
@@ -158,6 +159,19 @@ QString families(const QGlyphRun& run)
     return run.rawFont().familyName();
 }
 
+/// The faces `text` is drawn in with `font`, in order.
+QStringList facesOf(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList out;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        out << families(run);
+    return out;
+}
+
 } // namespace
 
 class Shaping : public QObject
@@ -169,6 +183,7 @@ private slots:
     void everyScript_data();
     void everyScript();
     void brokenFaceFails();
+    void languageFaceIsTheSystemsOwn();
 
 private:
     QFont m_controlFont;
@@ -192,6 +207,9 @@ void Shaping::everyScript_data()
     QTest::addColumn<QFont>("font");
     const QList<std::pair<const char*, QFont>> faces{
         {"window", QGuiApplication::font()},
+        // A window in Hindi or Tamil names that script's face before the Odia one.
+        {"window in Hindi", numerology::appFont(u"हिंदी"_s)},
+        {"window in Tamil", numerology::appFont(u"தமிழ்"_s)},
         {"button", m_controlFont},
         {"report", numerology::report_figures::reportFont(10)},
         {"report bold", numerology::report_figures::reportFont(10, QFont::Bold)},
@@ -227,6 +245,23 @@ void Shaping::brokenFaceFails()
         layout.endLayout();
         QCOMPARE(families(layout.glyphRuns().value(0)), broken);
         QVERIFY2(!shapingFaults(word, font).isEmpty(), qPrintable(word));
+    }
+}
+
+// The face a language's window names is the one the system's fallback gives its script, so
+// naming it changes no glyph; English and Odia name nothing more.
+void Shaping::languageFaceIsTheSystemsOwn()
+{
+    const QFont plain = numerology::appFont();
+    for (const numerology::Language& language : numerology::languages()) {
+        const QString name = language.name;
+        const QFont font = numerology::appFont(name);
+        QCOMPARE(facesOf(name, font), facesOf(name, plain));
+        const QStringList named = font.families();
+        QCOMPARE(named.first(), plain.families().first());
+        QCOMPARE(named.last(), plain.families().last());
+        const bool ownFace = language.code != u"en"_s && language.code != u"or"_s;
+        QCOMPARE(named.size(), plain.families().size() + (ownFace ? 1 : 0));
     }
 }
 
