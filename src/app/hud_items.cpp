@@ -730,8 +730,8 @@ QSGNode* PanelPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         piece->setRect(target);
         const qreal sx = texels.width() / w;
         const qreal sy = texels.height() / h;
-        piece->setSourceRect(QRectF(target.x() * sx, target.y() * sy, target.width() * sx,
-                                    target.height() * sy));
+        piece->setSourceRect(
+            QRectF(target.x() * sx, target.y() * sy, target.width() * sx, target.height() * sy));
     };
     const qreal cw = c;
     const qreal ch = d;

@@ -96,10 +96,11 @@ private slots:
         StartedApp app(0);
         QVERIFY(app.window);
         QQuickWindow* window = app.window;
-        const QStringList screens{QStringLiteral("readingScreen"), QStringLiteral("loshuScreen"),
-                                  QStringLiteral("numbersScreen"), QStringLiteral("compatibilityScreen"),
-                                  QStringLiteral("forecastScreen"), QStringLiteral("remediesScreen"),
-                                  QStringLiteral("learnScreen"), QStringLiteral("toolsScreen")};
+        const QStringList screens{
+            QStringLiteral("readingScreen"),  QStringLiteral("loshuScreen"),
+            QStringLiteral("numbersScreen"),  QStringLiteral("compatibilityScreen"),
+            QStringLiteral("forecastScreen"), QStringLiteral("remediesScreen"),
+            QStringLiteral("learnScreen"),    QStringLiteral("toolsScreen")};
         QStringList made;
         bool done = false;
         connect(window, &QQuickWindow::frameSwapped, this, [&] {
