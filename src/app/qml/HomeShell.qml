@@ -26,12 +26,12 @@ Item {
                                              : qsTr("Numerology")
     // The screen file of each tab by index. Only the Reading tab's types are compiled for the
     // first frame; the others are compiled when their tab first opens, or ahead of that once
-    // the window is on screen (see `warmFiles`).
+    // the window is on screen (the window's warm-up).
     readonly property var screenFiles: [
         "screens/ReadingScreen.qml", "screens/LoshuScreen.qml", "screens/NumbersScreen.qml",
         "screens/CompatibilityScreen.qml", "screens/ForecastScreen.qml",
         "screens/RemediesScreen.qml", "screens/LearnScreen.qml", "screens/ToolsScreen.qml"
-    ]
+    ].map(file => Qt.resolvedUrl(file))
     // The components made so far, by tab index; filled as the tabs open.
     readonly property var screenComponents: ({ 0: readingScreen })
 
@@ -40,7 +40,7 @@ Item {
         let component = screenComponents[index]
         if (!component && index >= 0 && index < screenFiles.length) {
             // Synchronous: a compile the warm-up has started is finished here, not waited for.
-            component = Qt.createComponent(Qt.resolvedUrl(screenFiles[index]), Component.PreferSynchronous, shell)
+            component = Qt.createComponent(screenFiles[index], Component.PreferSynchronous, shell)
             screenComponents[index] = component
         }
         return component || null

@@ -108,10 +108,8 @@ ApplicationWindow {
         enabled: window.shell !== null
         function onFrameSwapped() {
             enabled = false
-            const files = [appsPage.source, helpPage.source, editor.source, shareDialog.source]
-            for (const file of window.shell.screenFiles)
-                files.push(Qt.resolvedUrl(file))
-            for (const file of files)
+            const pages = [appsPage.source, helpPage.source, editor.source, shareDialog.source]
+            for (const file of pages.concat(window.shell.screenFiles))
                 Qt.createComponent(file, Component.Asynchronous, window)
         }
     }
