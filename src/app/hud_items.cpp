@@ -5,14 +5,17 @@
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
 #include <QQuickWindow>
 #include <QRadialGradient>
 #include <QSGImageNode>
 #include <QSGNode>
 #include <QSGRectangleNode>
 #include <QSGTexture>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace numerology {
@@ -125,6 +128,17 @@ HudPainter::HudPainter(QQuickItem* parent) : PixelAlignedItem(parent)
 {
     setFlag(ItemHasContents);
     connect(this, &HudPainter::inputsChanged, this, [this] { update(); });
+    // Long enough for a resize by hand to finish, short enough to be done before typing starts.
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(300);
+    connect(&m_quiet, &QTimer::timeout, this, &HudPainter::settle);
+    connect(&m_composing, &QFutureWatcherBase::finished, this, [this] {
+        if (m_composing.future().resultCount() > 0 && m_composingKey == wholeKey()) {
+            m_whole = m_composing.result();
+            m_wholeKey = m_composingKey;
+            update();
+        }
+    });
 }
 
 void HudPainter::setPrimary(const QColor& c)
@@ -203,22 +217,17 @@ QImage glowDisc(const QColor& c, qreal opacity)
     return image;
 }
 
-/// Shows the part of `target` inside `bounds`, with the matching part of `source`.
-void placeClipped(QSGImageNode* node, const QRectF& target, const QRectF& source,
-                  const QRectF& bounds)
+/// The part of `target` inside `bounds`, with the matching part of `source`; empty when none.
+std::pair<QRectF, QRectF> clipped(const QRectF& target, const QRectF& source, const QRectF& bounds)
 {
     const QRectF shown = target.intersected(bounds);
-    if (shown.isEmpty() || target.isEmpty()) {
-        node->setRect(QRectF());
-        node->setSourceRect(QRectF());
-        return;
-    }
+    if (shown.isEmpty() || target.isEmpty())
+        return {};
     const qreal sx = source.width() / target.width();
     const qreal sy = source.height() / target.height();
-    node->setRect(shown);
-    node->setSourceRect(QRectF(source.x() + (shown.x() - target.x()) * sx,
-                               source.y() + (shown.y() - target.y()) * sy, shown.width() * sx,
-                               shown.height() * sy));
+    return {shown, QRectF(source.x() + (shown.x() - target.x()) * sx,
+                          source.y() + (shown.y() - target.y()) * sy, shown.width() * sx,
+                          shown.height() * sy)};
 }
 
 /// A row (`across`) or column of `length` transparent pixels with `colour` on every 36th,
@@ -233,12 +242,102 @@ QImage gridLines(int length, bool across, const QColor& colour)
     return lines;
 }
 
-/// The background's pieces: the wash, the two glows, then the grid's columns and rows.
+/// What the background is drawn from, whatever its size.
+struct HudLook
+{
+    QColor primary, secondary, background;
+    bool dark = true;
+
+    QColor washEnd() const { return blend(background, primary, dark ? 0.05 : 0.04); }
+    QColor line() const { return dark ? withAlpha(Qt::white, 0.035) : withAlpha(primary, 0.05); }
+    QString key() const
+    {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(background.name(QColor::HexArgb), washEnd().name(QColor::HexArgb),
+                 primary.name(QColor::HexArgb), secondary.name(QColor::HexArgb))
+            .append(dark ? u'd' : u'l');
+    }
+};
+
+// The background's pieces, in the order they are drawn: the wash, the two glows, then the
+// grid's columns and rows. Only the glows are filtered.
+constexpr int hudPieces = 5;
+constexpr bool hudPieceFiltered[hudPieces] = {false, true, true, false, false};
+
+/// The images of the pieces for a background `across` by `down` pixels.
+std::array<QImage, hudPieces> hudImages(const HudLook& look, int across, int down)
+{
+    // The wash is linear from top to bottom. Its colours lie a few levels apart, so 64 rows
+    // taken as they are show no steps, and a software renderer copies them instead of
+    // filtering every pixel; being opaque, nothing under it is drawn.
+    constexpr int rows = 64;
+    QImage wash(1, rows, QImage::Format_RGB32);
+    for (int y = 0; y < rows; ++y)
+        wash.setPixel(0, y, blend(look.background, look.washEnd(), (y + 0.5) / rows).rgb());
+    return {wash, glowDisc(look.primary, look.dark ? 0.16 : 0.07),
+            glowDisc(look.secondary, look.dark ? 0.12 : 0.05), gridLines(across, true, look.line()),
+            gridLines(down, false, look.line())};
+}
+
+/// Where each piece lies on a background of `size` (target, then source in its image).
+std::array<std::pair<QRectF, QRectF>, hudPieces> hudPlaces(QSizeF size,
+                                                           const std::array<QSize, hudPieces>& n)
+{
+    const qreal w = size.width();
+    const qreal h = size.height();
+    const QRectF bounds(0, 0, w, h);
+    const qreal m = std::max(w, h);
+    const auto glow = [&](QPointF centre, qreal r, QSize texels) {
+        return clipped(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r),
+                       QRectF(QPointF(0, 0), texels), bounds);
+    };
+    // The grid: one-pixel lines every 36 pixels, down then across. Each direction is one row of
+    // pixels stretched over the other, not a node per line: a software renderer tracks every
+    // node's area, and fifty lines across the window made that area fifty times as complex.
+    return {{{bounds, QRectF(QPointF(0, 0), n[0])},
+             glow(QPointF(0.08 * w, 0.02 * h), 0.55 * m, n[1]),
+             glow(QPointF(0.95 * w, 0.92 * h), 0.9 * 0.55 * m, n[2]),
+             {QRectF(0, 0, n[3].width(), h), QRectF(0, 0, n[3].width(), 1)},
+             {QRectF(0, 0, w, n[4].height()), QRectF(0, 0, 1, n[4].height())}}};
+}
+
+std::array<QSize, hudPieces> sizesOf(const std::array<QImage, hudPieces>& images)
+{
+    std::array<QSize, hudPieces> sizes;
+    for (int i = 0; i < hudPieces; ++i)
+        sizes[i] = images[i].size();
+    return sizes;
+}
+
+/// The background of `size` at `dpr` in one opaque image, drawn from the same pieces in the
+/// same way as a software renderer draws them, so the two look alike to the pixel.
+QImage composeHud(const HudLook& look, QSizeF size, qreal dpr)
+{
+    const int across = int(std::ceil(size.width()));
+    const int down = int(std::ceil(size.height()));
+    QImage whole(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                 QImage::Format_RGB32);
+    whole.setDevicePixelRatio(dpr);
+    whole.fill(look.background);
+    const std::array<QImage, hudPieces> images = hudImages(look, across, down);
+    const auto places = hudPlaces(size, sizesOf(images));
+    QPainter p(&whole);
+    for (int i = 0; i < hudPieces; ++i) {
+        if (places[i].first.isEmpty())
+            continue;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, hudPieceFiltered[i]);
+        p.drawImage(places[i].first, images[i], places[i].second);
+    }
+    return whole;
+}
+
+/// The background's pieces, and the texture of the whole once it has settled.
 class HudNode : public QSGTransformNode
 {
 public:
-    QString key, gridKey;
-    std::unique_ptr<QSGTexture> wash, glowA, glowB, columns, rows;
+    QString key, gridKey, wholeKey;
+    std::array<std::unique_ptr<QSGTexture>, hudPieces> textures;
+    std::unique_ptr<QSGTexture> whole;
 };
 
 QSGImageNode* imageChild(QSGNode* parent, int index)
@@ -246,7 +345,44 @@ QSGImageNode* imageChild(QSGNode* parent, int index)
     return static_cast<QSGImageNode*>(parent->childAtIndex(index));
 }
 
+void hide(QSGImageNode* piece)
+{
+    piece->setRect(QRectF());
+    piece->setSourceRect(QRectF());
+}
+
 } // namespace
+
+QString HudPainter::wholeKey() const
+{
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return HudLook{m_primary, m_secondary, m_background, m_dark}.key() +
+           QStringLiteral(" %1x%2@%3").arg(width()).arg(height()).arg(dpr);
+}
+
+bool HudPainter::settled() const
+{
+    return !m_wholeKey.isEmpty() && m_wholeKey == wholeKey();
+}
+
+void HudPainter::settle()
+{
+    if (!window() || width() <= 0 || height() <= 0)
+        return;
+    const HudLook look{m_primary, m_secondary, m_background, m_dark};
+    const QSizeF size(width(), height());
+    const qreal dpr = window()->effectiveDevicePixelRatio();
+    // Drawn off the interface thread: it takes several milliseconds for a large window. The
+    // watcher is the item's own, so a result that outlives the item reaches no one.
+    auto promise = std::make_shared<QPromise<QImage>>();
+    m_composingKey = wholeKey();
+    m_composing.setFuture(promise->future());
+    QThreadPool::globalInstance()->start([promise, look, size, dpr] {
+        promise->start();
+        promise->addResult(composeHud(look, size, dpr));
+        promise->finish();
+    });
+}
 
 QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
@@ -260,68 +396,68 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     QQuickWindow* win = window();
     if (!node) {
         node = new HudNode;
-        appendImagePieces(node, win, 3, QSGTexture::Linear);
-        appendImagePieces(node, win, 2, QSGTexture::Nearest);
+        for (bool filtered : hudPieceFiltered)
+            appendImagePieces(node, win, 1, filtered ? QSGTexture::Linear : QSGTexture::Nearest);
     }
     alignOnPixels(node);
-    const QColor washEnd = blend(m_background, m_primary, m_dark ? 0.05 : 0.04);
-    const QString key = QStringLiteral("%1 %2 %3 %4")
-                            .arg(m_background.name(QColor::HexArgb), washEnd.name(QColor::HexArgb),
-                                 m_primary.name(QColor::HexArgb), m_secondary.name(QColor::HexArgb))
-                            .append(m_dark ? u'd' : u'l');
-    if (node->key != key) {
-        // The wash is linear from top to bottom. Its colours lie a few levels apart, so 64 rows
-        // taken as they are show no steps, and a software renderer copies them instead of
-        // filtering every pixel; being opaque, nothing under it is drawn.
-        constexpr int rows = 64;
-        QImage wash(1, rows, QImage::Format_RGB32);
-        for (int y = 0; y < rows; ++y)
-            wash.setPixel(0, y, blend(m_background, washEnd, (y + 0.5) / rows).rgb());
-        node->wash.reset(win->createTextureFromImage(wash));
-        node->glowA.reset(win->createTextureFromImage(glowDisc(m_primary, m_dark ? 0.16 : 0.07)));
-        node->glowB.reset(win->createTextureFromImage(glowDisc(m_secondary, m_dark ? 0.12 : 0.05)));
-        node->key = key;
-        ++m_paintCount;
-        emit painted();
-    }
     const QRectF bounds(0, 0, w, h);
-    QSGImageNode* wash = imageChild(node, 0);
-    wash->setTexture(node->wash.get());
-    wash->setFiltering(QSGTexture::Nearest);
-    wash->setRect(bounds);
-    wash->setSourceRect(QRectF(QPointF(0, 0), node->wash->textureSize()));
 
-    const qreal m = std::max(w, h);
-    const auto glow = [&](QSGImageNode* piece, QSGTexture* texture, QPointF centre, qreal r) {
-        piece->setTexture(texture);
-        const QSize n = texture->textureSize();
-        placeClipped(piece, QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r),
-                     QRectF(0, 0, n.width(), n.height()), bounds);
-    };
-    glow(imageChild(node, 1), node->glowA.get(), QPointF(0.08 * w, 0.02 * h), 0.55 * m);
-    glow(imageChild(node, 2), node->glowB.get(), QPointF(0.95 * w, 0.92 * h), 0.9 * 0.55 * m);
+    // Once the window has been quiet for a moment the background is shown as one image, copied
+    // as it is wherever a frame changes: stretched pieces cost several times more to draw under
+    // every keystroke.
+    const QString wholeKey = this->wholeKey();
+    if (!m_whole.isNull() && m_wholeKey == wholeKey) {
+        node->whole.reset(win->createTextureFromImage(m_whole));
+        node->wholeKey = wholeKey;
+        m_whole = QImage();
+    }
+    if (node->whole && node->wholeKey == wholeKey) {
+        // The wash's piece, unfiltered and opaque, shows the whole; the others draw nothing.
+        QSGImageNode* washPiece = imageChild(node, 0);
+        washPiece->setTexture(node->whole.get());
+        washPiece->setRect(bounds);
+        washPiece->setSourceRect(QRectF(QPointF(0, 0), node->whole->textureSize()));
+        for (int i = 1; i < hudPieces; ++i)
+            hide(imageChild(node, i));
+        return node;
+    }
+    if (m_asked != wholeKey) {
+        // Asked from the frame, begun after it: a start's first frame never waits for it.
+        m_asked = wholeKey;
+        QMetaObject::invokeMethod(
+            this, [this] { m_quiet.start(); }, Qt::QueuedConnection);
+    }
 
-    // The grid: one-pixel lines every 36 pixels, down then across. Each direction is one row of
-    // pixels stretched over the other, not a node per line: a software renderer tracks every
-    // node's area, and fifty lines across the window made that area fifty times as complex.
+    const HudLook look{m_primary, m_secondary, m_background, m_dark};
     const int across = int(std::ceil(w));
     const int down = int(std::ceil(h));
-    const QColor line = m_dark ? withAlpha(Qt::white, 0.035) : withAlpha(m_primary, 0.05);
-    const QString gridKey =
-        QStringLiteral("%1 %2 %3").arg(across).arg(down).arg(line.name(QColor::HexArgb));
-    if (node->gridKey != gridKey) {
-        node->columns.reset(win->createTextureFromImage(gridLines(across, true, line)));
-        node->rows.reset(win->createTextureFromImage(gridLines(down, false, line)));
+    const QString key = look.key();
+    const QString gridKey = QStringLiteral("%1 %2").arg(across).arg(down);
+    if (node->key != key || node->gridKey != gridKey) {
+        const std::array<QImage, hudPieces> images = hudImages(look, across, down);
+        // The wash and the glows depend only on the colours; the grid also on the size.
+        for (int i = 0; i < hudPieces; ++i) {
+            if (node->key != key || i >= 3)
+                node->textures[i].reset(win->createTextureFromImage(images[i]));
+        }
+        if (node->key != key) {
+            node->key = key;
+            ++m_paintCount;
+            emit painted();
+        }
         node->gridKey = gridKey;
     }
-    QSGImageNode* columns = imageChild(node, 3);
-    columns->setTexture(node->columns.get());
-    columns->setRect(QRectF(0, 0, across, h));
-    columns->setSourceRect(QRectF(0, 0, across, 1));
-    QSGImageNode* rows = imageChild(node, 4);
-    rows->setTexture(node->rows.get());
-    rows->setRect(QRectF(0, 0, w, down));
-    rows->setSourceRect(QRectF(0, 0, 1, down));
+    std::array<QSize, hudPieces> sizes;
+    for (int i = 0; i < hudPieces; ++i)
+        sizes[i] = node->textures[i]->textureSize();
+    const auto places = hudPlaces(bounds.size(), sizes);
+    for (int i = 0; i < hudPieces; ++i) {
+        QSGImageNode* piece = imageChild(node, i);
+        piece->setTexture(node->textures[i].get());
+        piece->setRect(places[i].first);
+        piece->setSourceRect(places[i].second);
+    }
+    node->whole.reset();
     return node;
 }
 

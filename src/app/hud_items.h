@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QSGTransformNode;
@@ -30,8 +32,9 @@ private:
     QMetaObject::Connection m_frames;
 };
 
-/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid, drawn
-/// as scene-graph pieces from small textures, so no image of the window's size is kept.
+/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid. A first
+/// frame draws it as scene-graph pieces from small textures; once the window has been quiet for
+/// a moment it is drawn whole into one image, off the interface thread, and shown from that.
 class HudPainter : public PixelAlignedItem
 {
     Q_OBJECT
@@ -55,12 +58,22 @@ public:
     void setSecondary(const QColor& c);
     void setBackground(const QColor& c);
     void setDark(bool d);
+    /// Whether the background is ready as one image for the current size and colours.
+    bool settled() const;
 
 signals:
     void inputsChanged();
     void painted();
 
 private:
+    QString wholeKey() const;
+    void settle();
+
+    QTimer m_quiet;
+    QFutureWatcher<QImage> m_composing;
+    QString m_composingKey;
+    QImage m_whole;
+    QString m_wholeKey, m_asked;
     QColor m_primary{0xB4, 0x6B, 0xFF};
     QColor m_secondary{0xFF, 0x4F, 0xD8};
     QColor m_background{0x07, 0x0A, 0x12};

@@ -165,6 +165,30 @@ private slots:
         window.grabWindow();
         QCOMPARE(hud->paintCount(), 2);
     }
+
+    // Once quiet, the background is shown from one image of its whole size; that must be the
+    // pieces' picture to the pixel, and a resize must show the pieces again until it settles.
+    void backgroundSettlesIntoTheSamePicture_data() { backgroundLooksPainted_data(); }
+    void backgroundSettlesIntoTheSamePicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        auto* hud = new HudPainter;
+        hud->setPrimary(violet);
+        hud->setSecondary(pink);
+        hud->setBackground(dark ? darkBackground : lightBackground);
+        hud->setDark(dark);
+        for (const QSize shownSize : {size, size / 2}) {
+            const QImage pieces = shown(window, hud, shownSize);
+            QVERIFY(!hud->settled());
+            QTRY_VERIFY(hud->settled());
+            const QImage whole = window.grabWindow().copy(QRect(QPoint(), shownSize));
+            QCOMPARE(worstDifference(whole, pieces), 0);
+        }
+        QCOMPARE(hud->paintCount(), 1);
+    }
 };
 
 int main(int argc, char** argv)
