@@ -3,6 +3,8 @@
 #include "store/json_scan.h"
 #include "store/preferences.h"
 
+#include <QResource>
+
 #include <nlohmann/json.hpp>
 
 namespace numerology {
@@ -150,32 +152,27 @@ private:
 std::optional<std::optional<std::string_view>> languageSpan(std::string_view document,
                                                             std::string_view lang)
 {
-    JsonScan scan(document);
+    const auto members = objectMembers(document);
+    if (!members)
+        return std::nullopt;
     std::optional<std::string_view> found;
-    scan.space();
-    if (!scan.take('{'))
-        return std::nullopt;
-    scan.space();
-    if (!scan.take('}')) {
-        do {
-            std::string_view key;
-            if (!scan.member(key) || scan.peek() != '{')
-                return std::nullopt;
-            const std::size_t from = scan.i;
-            if (!scan.value())
-                return std::nullopt;
-            if (key == lang)
-                found = document.substr(from, scan.i - from);
-            scan.space();
-        } while (scan.take(','));
-        if (!scan.take('}'))
+    for (const auto& [key, value] : *members) {
+        if (value.front() != '{')
             return std::nullopt;
+        if (key == lang)
+            found = value;
     }
-    scan.space();
-    if (scan.i != document.size())
-        return std::nullopt;
     return found;
 }
+
+// Where each language lies in the built-in catalog, written when the program is built.
+struct BuiltinLanguage
+{
+    std::string_view code;
+    std::size_t offset;
+    std::size_t size;
+};
+#include "builtin_catalog_index.inc"
 
 } // namespace
 
@@ -199,7 +196,10 @@ std::optional<QHash<QString, QString>> readCatalogLanguage(std::string_view docu
     const std::string only = lang.toStdString();
     // Usually the wanted language is found and the rest only checked, far faster than parsed.
     std::string part;
-    if (const auto span = languageSpan(document, only)) {
+    auto span = builtinLanguageSpan(document, only);
+    if (!span)
+        span = languageSpan(document, only);
+    if (span) {
         if (!*span)
             return QHash<QString, QString>();
         part = "{\"" + only + "\":" + std::string(**span) + '}';
@@ -213,6 +213,22 @@ std::optional<QHash<QString, QString>> readCatalogLanguage(std::string_view docu
         return whole ? std::optional(whole->value(lang)) : std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<std::optional<std::string_view>> builtinLanguageSpan(std::string_view document,
+                                                                   std::string_view lang)
+{
+    if (builtinCatalogSize == 0 || document.size() != builtinCatalogSize)
+        return std::nullopt;
+    const QResource resource{QString::fromLatin1(builtinCatalogResource)};
+    if (resource.compressionAlgorithm() != QResource::NoCompression ||
+        reinterpret_cast<const char*>(resource.data()) != document.data())
+        return std::nullopt;
+    for (const BuiltinLanguage& language : builtinLanguages) {
+        if (language.code == lang)
+            return document.substr(language.offset, language.size);
+    }
+    return std::optional<std::string_view>();
 }
 
 std::optional<Catalog> readCatalogDocument(std::string_view document)

@@ -46,6 +46,15 @@ std::optional<Catalog> readCatalogDocument(std::string_view document);
 std::optional<QHash<QString, QString>> readCatalogLanguage(std::string_view document,
                                                            const QString& lang);
 
+/// The resource that holds the catalog built into the program, stored uncompressed.
+inline constexpr const char* builtinCatalogResource = ":/assets/i18n.json";
+
+/// Where `lang`'s texts lie in `document` when it is the built-in catalog read in place, as
+/// found when the program was built (none inside when the catalog has no such language).
+/// Nothing for any other text, which must be walked to find them.
+std::optional<std::optional<std::string_view>> builtinLanguageSpan(std::string_view document,
+                                                                   std::string_view lang);
+
 /// Gives the catalog document's text each time it is asked; languages are read from it as they
 /// are needed, so no copy of the text is kept.
 using CatalogSource = std::function<QByteArray()>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/i18n.h"
 #include "services/coalesced.h"
 
 #include <QObject>
@@ -25,7 +26,7 @@ namespace tavi_content {
 
 inline constexpr const char* versionsKey = "tavi.content.versions";
 inline constexpr const char* catalogName = "i18n.json";
-inline constexpr const char* builtinCatalog = ":/assets/i18n.json";
+inline constexpr const char* builtinCatalog = builtinCatalogResource;
 
 /// Largest manifest taken; it lists a handful of files.
 inline constexpr qint64 manifestMaxBytes = 256 * 1024;

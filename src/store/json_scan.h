@@ -3,8 +3,11 @@
 #include "store/json_utf8.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace numerology {
 
@@ -173,5 +176,37 @@ struct JsonScan
     std::string_view s;
     std::size_t i = 0;
 };
+
+/// The members of a document that is one object, in order: each key (without escapes) with the
+/// text of its value, the whole document checked as a strict reader checks it. Nothing for any
+/// other document.
+inline std::optional<std::vector<std::pair<std::string_view, std::string_view>>>
+objectMembers(std::string_view document)
+{
+    JsonScan scan(document);
+    std::vector<std::pair<std::string_view, std::string_view>> members;
+    scan.space();
+    if (!scan.take('{'))
+        return std::nullopt;
+    scan.space();
+    if (!scan.take('}')) {
+        do {
+            std::string_view key;
+            if (!scan.member(key))
+                return std::nullopt;
+            const std::size_t from = scan.i;
+            if (!scan.value())
+                return std::nullopt;
+            members.emplace_back(key, document.substr(from, scan.i - from));
+            scan.space();
+        } while (scan.take(','));
+        if (!scan.take('}'))
+            return std::nullopt;
+    }
+    scan.space();
+    if (scan.i != document.size())
+        return std::nullopt;
+    return members;
+}
 
 } // namespace numerology

@@ -1,6 +1,7 @@
 #include "i18n/i18n.h"
 #include "store/preferences.h"
 
+#include <QResource>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +251,32 @@ private slots:
             QCOMPARE(one.has_value(), valid);
             if (valid)
                 QCOMPARE(*one, fast->value(lang));
+        }
+    }
+
+    // The built-in catalog read in place is read where the build found each language; that must
+    // give what walking the same text finds, and no other text may be taken for it.
+    void builtinCatalogReadWhereTheBuildFoundEachLanguage()
+    {
+        const QResource resource{QString::fromLatin1(builtinCatalogResource)};
+        QCOMPARE(resource.compressionAlgorithm(), QResource::NoCompression);
+        const std::string_view inPlace(reinterpret_cast<const char*>(resource.data()),
+                                       std::size_t(resource.size()));
+        const std::string copied(inPlace);
+        QStringList codes{u"xx"_s};
+        for (const Language& language : languages())
+            codes.append(language.code);
+        for (const QString& code : codes) {
+            const std::string lang = code.toStdString();
+            const auto span = builtinLanguageSpan(inPlace, lang);
+            QVERIFY2(span.has_value(), qPrintable(code));
+            QVERIFY(!builtinLanguageSpan(copied, lang));
+            const auto read = readCatalogLanguage(inPlace, code);
+            QVERIFY(read.has_value());
+            QCOMPARE(*read, *readCatalogLanguage(copied, code));
+            // Every language but English, whose texts are the keys, has its own member.
+            QCOMPARE(span->has_value(), code != u"en"_s && code != u"xx"_s);
+            QCOMPARE(read->isEmpty(), !span->has_value());
         }
     }
 
