@@ -457,7 +457,10 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         piece->setRect(places[i].first);
         piece->setSourceRect(places[i].second);
     }
+    // A whole image of another size or look is of no use any more.
     node->whole.reset();
+    m_whole = QImage();
+    m_wholeKey.clear();
     return node;
 }
 

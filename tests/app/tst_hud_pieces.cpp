@@ -187,6 +187,13 @@ private slots:
             const QImage whole = window.grabWindow().copy(QRect(QPoint(), shownSize));
             QCOMPARE(worstDifference(whole, pieces), 0);
         }
+        // Away and back before it settles: the pieces are on screen, so it has not settled.
+        hud->setSize(size);
+        window.grabWindow();
+        hud->setSize(size / 2);
+        window.grabWindow();
+        QVERIFY(!hud->settled());
+        QTRY_VERIFY(hud->settled());
         QCOMPARE(hud->paintCount(), 1);
     }
 };
