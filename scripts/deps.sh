@@ -11,7 +11,7 @@ packages=(
     qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-workerscript
     qml6-module-qttest
     qml6-module-qt5compat-graphicaleffects qml6-module-qt-labs-platform
-    nlohmann-json3-dev libsodium-dev libarchive-dev libbenchmark-dev
+    nlohmann-json3-dev libsodium-dev libarchive-dev libbenchmark-dev libfontconfig-dev
     fonts-noto-core fonts-lohit-orya fonts-noto-color-emoji fonts-material-design-icons-iconfont
     poppler-utils
     xvfb xauth

@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <fontconfig/fontconfig.h>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -42,6 +44,43 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
         return;
     if (g_previousHandler)
         g_previousHandler(type, context, message);
+}
+
+/// Builds the process's font list without the icon font's web-format copies. Its package
+/// installs the same face as TrueType, WOFF and WOFF2; Qt keeps the one listed last, the WOFF2,
+/// and unpacks it at every start (27 million instructions, a tenth of the first frame's text
+/// work). Left as the system has it when no other copy of the face remains.
+void leaveOutPackedIconFont()
+{
+    static const char rules[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <selectfont>
+    <rejectfont>
+      <glob>*/MaterialIcons-Regular.woff</glob>
+      <glob>*/MaterialIcons-Regular.woff2</glob>
+    </rejectfont>
+  </selectfont>
+</fontconfig>)";
+    FcConfig* config = FcInitLoadConfig();
+    if (!config)
+        return;
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rules), FcFalse) &&
+        FcConfigBuildFonts(config)) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Material Icons"));
+        FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+        FcFontSet* found = pattern && fields ? FcFontList(config, pattern, fields) : nullptr;
+        if (found && found->nfont > 0)
+            FcConfigSetCurrent(config);
+        if (found)
+            FcFontSetDestroy(found);
+        if (fields)
+            FcObjectSetDestroy(fields);
+        if (pattern)
+            FcPatternDestroy(pattern);
+    }
+    // Once set, the current configuration holds a reference of its own.
+    FcConfigDestroy(config);
 }
 
 } // namespace
@@ -67,6 +106,9 @@ void setupApplication(QGuiApplication& app)
 #endif
     if (!g_previousHandler)
         g_previousHandler = qInstallMessageHandler(filterMessages);
+    // Before the first font is asked for, which is when Qt reads the font list.
+    static const bool fontsListed = (leaveOutPackedIconFont(), true);
+    (void)fontsListed;
     app.setOrganizationName(QStringLiteral("TAVI"));
     app.setApplicationName(QStringLiteral("numerology"));
     app.setApplicationDisplayName(QStringLiteral("Numerology"));

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <fontconfig/fontconfig.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -184,6 +186,7 @@ private slots:
     void everyScript();
     void brokenFaceFails();
     void languageFaceIsTheSystemsOwn();
+    void iconFontIsItsPlainCopy();
 
 private:
     QFont m_controlFont;
@@ -263,6 +266,31 @@ void Shaping::languageFaceIsTheSystemsOwn()
         const bool ownFace = language.code != u"en"_s && language.code != u"or"_s;
         QCOMPARE(named.size(), plain.families().size() + (ownFace ? 1 : 0));
     }
+}
+
+// The icon font's package also installs it as WOFF and WOFF2, and Qt, keeping the copy listed
+// last, unpacked the WOFF2 at every start: the app's font list keeps only the plain copy.
+void Shaping::iconFontIsItsPlainCopy()
+{
+    const QString icons = u"Material Icons"_s;
+    QVERIFY(QFontDatabase::families().contains(icons));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Material Icons"));
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* found = FcFontList(nullptr, pattern, fields);
+    QStringList files;
+    for (int i = 0; found && i < found->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            files.append(QString::fromUtf8(reinterpret_cast<const char*>(file)));
+    }
+    FcFontSetDestroy(found);
+    FcObjectSetDestroy(fields);
+    FcPatternDestroy(pattern);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files)
+        QVERIFY2(!file.endsWith(u".woff"_s) && !file.endsWith(u".woff2"_s), qPrintable(file));
+    // The icons are there: the home icon's code point has its glyph.
+    QVERIFY(QRawFont::fromFont(QFont(icons)).supportsCharacter(QChar(0xE88A)));
 }
 
 QTEST_MAIN(Shaping)
