@@ -262,7 +262,15 @@ struct HudLook
 // The background's pieces, in the order they are drawn: the wash, the two glows, then the
 // grid's columns and rows. Only the glows are filtered.
 constexpr int hudPieces = 5;
+constexpr int firstGridPiece = 3;
 constexpr bool hudPieceFiltered[hudPieces] = {false, true, true, false, false};
+
+/// The grid's pieces, its columns then its rows, for a background `across` by `down` pixels:
+/// the only pieces that depend on the size.
+std::array<QImage, hudPieces - firstGridPiece> gridImages(const HudLook& look, int across, int down)
+{
+    return {gridLines(across, true, look.line()), gridLines(down, false, look.line())};
+}
 
 /// The images of the pieces for a background `across` by `down` pixels.
 std::array<QImage, hudPieces> hudImages(const HudLook& look, int across, int down)
@@ -274,9 +282,9 @@ std::array<QImage, hudPieces> hudImages(const HudLook& look, int across, int dow
     QImage wash(1, rows, QImage::Format_RGB32);
     for (int y = 0; y < rows; ++y)
         wash.setPixel(0, y, blend(look.background, look.washEnd(), (y + 0.5) / rows).rgb());
+    const auto grid = gridImages(look, across, down);
     return {wash, glowDisc(look.primary, look.dark ? 0.16 : 0.07),
-            glowDisc(look.secondary, look.dark ? 0.12 : 0.05), gridLines(across, true, look.line()),
-            gridLines(down, false, look.line())};
+            glowDisc(look.secondary, look.dark ? 0.12 : 0.05), grid[0], grid[1]};
 }
 
 /// Where each piece lies on a background of `size` (target, then source in its image).
@@ -433,20 +441,20 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const int down = int(std::ceil(h));
     const QString key = look.key();
     const QString gridKey = QStringLiteral("%1 %2").arg(across).arg(down);
-    if (node->key != key || node->gridKey != gridKey) {
+    if (node->key != key) {
         const std::array<QImage, hudPieces> images = hudImages(look, across, down);
-        // The wash and the glows depend only on the colours; the grid also on the size.
-        for (int i = 0; i < hudPieces; ++i) {
-            if (node->key != key || i >= 3)
-                node->textures[i].reset(win->createTextureFromImage(images[i]));
-        }
-        if (node->key != key) {
-            node->key = key;
-            ++m_paintCount;
-            emit painted();
-        }
-        node->gridKey = gridKey;
+        for (int i = 0; i < hudPieces; ++i)
+            node->textures[i].reset(win->createTextureFromImage(images[i]));
+        ++m_paintCount;
+        emit painted();
+    } else if (node->gridKey != gridKey) {
+        // A resize makes only the grid again: the wash and the glows depend on the colours.
+        const auto grid = gridImages(look, across, down);
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            node->textures[firstGridPiece + i].reset(win->createTextureFromImage(grid[i]));
     }
+    node->key = key;
+    node->gridKey = gridKey;
     std::array<QSize, hudPieces> sizes;
     for (int i = 0; i < hudPieces; ++i)
         sizes[i] = node->textures[i]->textureSize();
