@@ -77,6 +77,24 @@ TestCase {
         compare(label, "Personal year (" + new Date().getFullYear() + ")")
     }
 
+    function test_readingBelowTheFoldFollowsTheFirstFrame() {
+        const s = createTemporaryObject(reading, testCase)
+        verify(findChild(s, "vedicCard") !== null)
+        compare(findChild(s, "triangulumCard"), null)
+        compare(findChild(s, "shareButton"), null)
+        waitForRendering(s)
+        tryVerify(() => findChild(s, "shareButton") !== null)
+        // Made later, they still stand in their places: the triangle under the Vedic card,
+        // the buttons under the triangle.
+        const bottom = item => item.mapToItem(s.contentItem, 0, item.height).y
+        const top = item => item.mapToItem(s.contentItem, 0, 0).y
+        const vedic = findChild(s, "vedicCard")
+        const triangle = findChild(s, "triangulumCard")
+        tryVerify(() => top(triangle) > bottom(vedic))
+        verify(top(findChild(s, "shareButton")) > bottom(triangle))
+        verify(s.contentHeight > bottom(findChild(s, "pdfButton")))
+    }
+
     function test_triangleNotes_data() {
         return [
             { tag: "15 Aug 1990", dob: "1990-08-15", notes: ["Recurring through the middle rows: 1, 3, 9."] },

@@ -365,6 +365,9 @@ TestCase {
         const s = makeShell(data.width)
         s.currentIndex = data.tab
         waitForRendering(s)
+        // Parts of a tab below the fold are made after its first frame.
+        for (const name of data.first)
+            tryVerify(() => findChild(s, name) !== null, 5000, name)
         const names = tabWalk(s)
         // The person bar, then the tab's controls, then the eight tabs, then the app bar.
         const firstNav = names.indexOf(data.nav + "reading")

@@ -8,12 +8,26 @@ Flickable {
 
     default property alias content: extra.data
     property bool showPersonBar: true
+    /// True once the tab has been drawn; parts below the fold wait for it.
+    property bool drawn: false
+
+    function markDrawn() {
+        drawn = true
+    }
 
     clip: true
     contentWidth: width
     contentHeight: column.implicitHeight + 40
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {}
+
+    // A frame that shows this body is under way: what waits for it comes right after.
+    Connections {
+        target: body.drawn ? null : body.Window.window
+        function onAfterAnimating() {
+            Qt.callLater(body.markDrawn)
+        }
+    }
 
     Column {
         id: column

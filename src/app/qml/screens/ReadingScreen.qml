@@ -110,50 +110,57 @@ TabBody {
             KV { label: qsTr("Avoid"); value: screen.vedicRow ? screen.vedicRow.avoid : "" }
         }
     }
-    TriangulumCard {
-        dob: screen.store.dobIso
-    }
-    Flow {
-        width: parent.width
-        spacing: 12
-
-        HudButton {
-            objectName: "shareButton"
-            iconName: "share"
-            text: qsTr("Share reading")
-            onClicked: Report.share(screen.store.name, screen.store.dobIso)
-        }
-        HudButton {
-            objectName: "pdfButton"
-            outlined: true
-            iconName: "picture_as_pdf"
-            text: qsTr("Full report PDF")
-            onClicked: Report.downloadPdf(screen.store.name, screen.store.dobIso)
+    FoldSection {
+        body: screen
+        sourceComponent: TriangulumCard {
+            dob: screen.store.dobIso
         }
     }
-    Rectangle {
-        width: parent.width
-        implicitHeight: tip.implicitHeight + 24
-        radius: HudTheme.radiusCard
-        color: HudTheme.alpha(HudTheme.accent, 0.08)
+    FoldSection {
+        body: screen
+        sourceComponent: Flow {
+            spacing: 12
 
-        RowLayout {
-            id: tip
-
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 10
-
-            Icon {
-                name: "lightbulb"
-                color: HudTheme.accent
+            HudButton {
+                objectName: "shareButton"
+                iconName: "share"
+                text: qsTr("Share reading")
+                onClicked: Report.share(screen.store.name, screen.store.dobIso)
             }
-            HudText {
-                Layout.fillWidth: true
-                text: qsTr("Tap any number above to read what it means. Your Life Path is the master theme.")
-                color: HudTheme.text
-                font.pixelSize: 12
-                wrapMode: Text.Wrap
+            HudButton {
+                objectName: "pdfButton"
+                outlined: true
+                iconName: "picture_as_pdf"
+                text: qsTr("Full report PDF")
+                onClicked: Report.downloadPdf(screen.store.name, screen.store.dobIso)
+            }
+        }
+    }
+    FoldSection {
+        body: screen
+        sourceComponent: Rectangle {
+            implicitHeight: tip.implicitHeight + 24
+            radius: HudTheme.radiusCard
+            color: HudTheme.alpha(HudTheme.accent, 0.08)
+
+            RowLayout {
+                id: tip
+
+                anchors.fill: parent
+                anchors.margins: 12
+                spacing: 10
+
+                Icon {
+                    name: "lightbulb"
+                    color: HudTheme.accent
+                }
+                HudText {
+                    Layout.fillWidth: true
+                    text: qsTr("Tap any number above to read what it means. Your Life Path is the master theme.")
+                    color: HudTheme.text
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
         }
     }
