@@ -65,10 +65,14 @@ TestCase {
     function test_zeroHasItsOwnCards() {
         App.store.setActive("आशा", "1990-08-29")
         const s = createTemporaryObject(reading, testCase)
+        const noPlanet = findChild(s, "noPlanetText")
+        verify(!noPlanet.visible)
         mouseClick(findChild(s, "badge_expression"))
         compare(s.selected, 0)
         compare(findChild(s, "meaningCard").title, "No letters to count  ·  0")
         verify(findChild(s, "essence").text.length > 0)
+        verify(noPlanet.visible)
+        compare(noPlanet.text, "No planet rules 0: there is no Vedic row for it.")
     }
 
     function test_personalYearLabelCarriesTheYear() {

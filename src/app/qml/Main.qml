@@ -75,7 +75,8 @@ ApplicationWindow {
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: 16
             anchors.rightMargin: 16
-            text: qsTr("Your data is open in another copy of this app, so nothing you change here is saved.")
+            // Set only when shown, so a start does not shape it for nothing.
+            text: App.store.readOnly ? qsTr("Your data is open in another copy of this app, so nothing you change here is saved.") : ""
             color: HudTheme.text
             font.pixelSize: 14
             wrapMode: Text.Wrap

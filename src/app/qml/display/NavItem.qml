@@ -83,11 +83,12 @@ Item {
         elideAllowed: !whole
 
         // Measured as laid out: a shaped script's line can be wider than its font metrics say.
+        // Only a label that may spread needs it.
         HudText {
             id: natural
 
             visible: false
-            text: item.label
+            text: item.spreadSelected && !item.wrapLabel ? item.label : ""
             font.pixelSize: item.labelSize
             font.weight: item.selected ? Font.ExtraBold : Font.Normal
         }

@@ -89,9 +89,11 @@ TabBody {
         icon: "wb_sunny"
 
         HudText {
+            objectName: "noPlanetText"
             visible: screen.vedicRow === null
             width: parent.width
-            text: qsTr("No planet rules 0: there is no Vedic row for it.")
+            // Set only when shown: hidden text is still shaped, at a size nothing else uses.
+            text: screen.vedicRow === null ? qsTr("No planet rules 0: there is no Vedic row for it.") : ""
             color: HudTheme.muted
             font.pixelSize: 13
             wrapMode: Text.Wrap
