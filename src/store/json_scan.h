@@ -2,6 +2,7 @@
 
 #include "store/json_utf8.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,22 +19,39 @@ struct JsonScan
 {
     explicit JsonScan(std::string_view text) : s(text) {}
 
+    /// The character a short escape stands for, by the letter after its backslash; 0 for none.
+    static constexpr std::array<char, 256> shortEscapes = [] {
+        std::array<char, 256> t{};
+        t['"'] = '"';
+        t['\\'] = '\\';
+        t['/'] = '/';
+        t['b'] = '\b';
+        t['f'] = '\f';
+        t['n'] = '\n';
+        t['r'] = '\r';
+        t['t'] = '\t';
+        return t;
+    }();
+
+    /// What each byte is inside a string: 0 plain, 1 its closing quote, 2 an escape's backslash,
+    /// 3 a control character, 4 the lead or a continuation of a multi-byte character.
+    static constexpr std::array<unsigned char, 256> stringBytes = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = c < 0x20 ? 3 : c >= 0x80 ? 4 : c == '"' ? 1 : c == '\\' ? 2 : 0;
+        return t;
+    }();
+
     /// Writes the text of a checked literal (short escapes only) to `out`, which may be the
     /// literal's own place or before it: nothing is written ahead of what is still to read.
     static std::size_t unescape(const char* in, std::size_t size, char* out)
     {
-        static constexpr std::string_view escapes = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
+        // Byte by byte: in a stored document escapes come every few bytes, too close together
+        // for a search and a copy per run to pay.
         std::size_t w = 0;
-        for (std::size_t r = 0; r < size;) {
-            const void* found = std::memchr(in + r, '\\', size - r);
-            const std::size_t run = (found ? static_cast<const char*>(found) - in : size) - r;
-            std::memmove(out + w, in + r, run);
-            w += run;
-            r += run;
-            if (r < size) {
-                out[w++] = meanings[escapes.find(in[r + 1])];
-                r += 2;
-            }
+        for (std::size_t r = 0; r < size; ++r) {
+            const char c = in[r];
+            out[w++] = c == '\\' ? shortEscapes[static_cast<unsigned char>(in[++r])] : c;
         }
         return w;
     }
@@ -106,28 +124,39 @@ struct JsonScan
     bool string(std::string_view* content, bool escapes = false)
     {
         const std::size_t start = ++i;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            if (c == '"') {
+        // Walked with locals: the text of a stored document is mostly plain, and the member
+        // position would otherwise be stored and loaded again at every byte.
+        const char* const text = s.data();
+        const std::size_t size = s.size();
+        std::size_t at = i;
+        while (at < size) {
+            const unsigned char kind = stringBytes[static_cast<unsigned char>(text[at])];
+            if (kind == 0) {
+                ++at;
+                continue;
+            }
+            i = at;
+            if (kind == 1) {
                 if (content)
                     *content = s.substr(start, i - start);
                 ++i;
                 return true;
             }
-            if (c < 0x20)
+            if (kind == 3)
                 return false;
-            if (c == '\\') {
+            if (kind == 2) {
                 // Escaped code points are left to the full reader.
-                if (content || !escapes || i + 1 >= s.size() ||
-                    std::string_view("\"\\/bfnrt").find(s[i + 1]) == std::string_view::npos)
+                if (content || !escapes || i + 1 >= size ||
+                    shortEscapes[static_cast<unsigned char>(text[i + 1])] == 0)
                     return false;
-                i += 2;
-            } else if (c < 0x80) {
-                ++i;
+                at = i + 2;
             } else if (!json_utf8::step(s, i)) {
                 return false;
+            } else {
+                at = i;
             }
         }
+        i = at;
         return false;
     }
 
