@@ -3,7 +3,6 @@
 #include "store/json_utf8.h"
 
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
