@@ -32,12 +32,16 @@ struct JsonScan
         return t;
     }();
 
-    /// What each byte is inside a string: 0 plain, 1 its closing quote, 2 an escape's backslash,
-    /// 3 a control character, 4 the lead or a continuation of a multi-byte character.
-    static constexpr std::array<unsigned char, 256> stringBytes = [] {
-        std::array<unsigned char, 256> t{};
+    /// What a byte is inside a string.
+    enum StringByte : unsigned char { Plain, Quote, Backslash, Control, MultiByte };
+    static constexpr std::array<StringByte, 256> stringBytes = [] {
+        std::array<StringByte, 256> t{};
         for (int c = 0; c < 256; ++c)
-            t[std::size_t(c)] = c < 0x20 ? 3 : c >= 0x80 ? 4 : c == '"' ? 1 : c == '\\' ? 2 : 0;
+            t[std::size_t(c)] = c < 0x20    ? Control
+                                : c >= 0x80 ? MultiByte
+                                : c == '"'  ? Quote
+                                : c == '\\' ? Backslash
+                                            : Plain;
         return t;
     }();
 
@@ -129,21 +133,21 @@ struct JsonScan
         const std::size_t size = s.size();
         std::size_t at = i;
         while (at < size) {
-            const unsigned char kind = stringBytes[static_cast<unsigned char>(text[at])];
-            if (kind == 0) {
+            const StringByte kind = stringBytes[static_cast<unsigned char>(text[at])];
+            if (kind == Plain) {
                 ++at;
                 continue;
             }
             i = at;
-            if (kind == 1) {
+            if (kind == Quote) {
                 if (content)
                     *content = s.substr(start, i - start);
                 ++i;
                 return true;
             }
-            if (kind == 3)
+            if (kind == Control)
                 return false;
-            if (kind == 2) {
+            if (kind == Backslash) {
                 // Escaped code points are left to the full reader.
                 if (content || !escapes || i + 1 >= size ||
                     shortEscapes[static_cast<unsigned char>(text[i + 1])] == 0)
