@@ -1,5 +1,6 @@
 #include "app/hud_items.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QMatrix4x4>
 #include <QMutex>
@@ -127,13 +128,18 @@ void PixelAlignedItem::itemChange(ItemChange change, const ItemChangeData& value
 HudPainter::HudPainter(QQuickItem* parent) : PixelAlignedItem(parent)
 {
     setFlag(ItemHasContents);
-    connect(this, &HudPainter::inputsChanged, this, [this] { update(); });
+    connect(this, &HudPainter::inputsChanged, this, [this] {
+        composeAhead();
+        update();
+    });
     // Long enough for a resize by hand to finish, short enough to be done before typing starts.
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(300);
     connect(&m_quiet, &QTimer::timeout, this, &HudPainter::settle);
     connect(&m_composing, &QFutureWatcherBase::finished, this, [this] {
-        if (m_composing.future().resultCount() > 0 && m_composingKey == wholeKey()) {
+        // A first frame that waited for the image has taken it already.
+        if (m_composing.future().resultCount() > 0 && m_composingKey == wholeKey() &&
+            m_wholeKey != m_composingKey) {
             m_whole = m_composing.result();
             m_wholeKey = m_composingKey;
             update();
@@ -359,11 +365,30 @@ void hide(QSGImageNode* piece)
     piece->setSourceRect(QRectF());
 }
 
+/// Draws the images of the interface off its thread, one at a time: the sizes a background
+/// passes through while its window is built are asked for in quick succession, and only the
+/// last is worth drawing.
+QThreadPool& drawingPool()
+{
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool(qApp);
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
 } // namespace
+
+qreal HudPainter::pixelRatio() const
+{
+    // Before the item is in a window, the window it will be in is most likely on the main screen.
+    return window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
+}
 
 QString HudPainter::wholeKey() const
 {
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal dpr = pixelRatio();
     return HudLook{m_primary, m_secondary, m_background, m_dark}.key() +
            QStringLiteral(" %1x%2@%3").arg(width()).arg(height()).arg(dpr);
 }
@@ -375,21 +400,59 @@ bool HudPainter::settled() const
 
 void HudPainter::settle()
 {
-    if (!window() || width() <= 0 || height() <= 0)
+    if (width() <= 0 || height() <= 0)
         return;
     const HudLook look{m_primary, m_secondary, m_background, m_dark};
     const QSizeF size(width(), height());
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    const qreal dpr = pixelRatio();
     // Drawn off the interface thread: it takes several milliseconds for a large window. The
     // watcher is the item's own, so a result that outlives the item reaches no one.
     auto promise = std::make_shared<QPromise<QImage>>();
     m_composingKey = wholeKey();
     m_composing.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, look, size, dpr] {
+    const quint64 asked = ++*m_latest;
+    drawingPool().start([promise, look, size, dpr, latest = m_latest, asked] {
         promise->start();
-        promise->addResult(composeHud(look, size, dpr));
+        // A size the item only passed through is not drawn: another image was asked for since.
+        if (latest->load() == asked)
+            promise->addResult(composeHud(look, size, dpr));
         promise->finish();
     });
+}
+
+void HudPainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    PixelAlignedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        composeAhead();
+}
+
+void HudPainter::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    PixelAlignedItem::itemChange(change, value);
+    if (change == ItemSceneChange)
+        composeAhead();
+}
+
+void HudPainter::composeAhead()
+{
+    // While the window is being built its interface thread is busy and the other core mostly
+    // idle: the image is drawn there, and the first frame copies it instead of drawing pieces.
+    if (m_framed || width() <= 0 || height() <= 0 || m_composingKey == wholeKey())
+        return;
+    settle();
+}
+
+void HudPainter::takeComposed()
+{
+    if (m_composingKey != wholeKey() || m_wholeKey == m_composingKey)
+        return;
+    QFuture<QImage> composing = m_composing.future();
+    composing.waitForFinished();
+    if (composing.resultCount() == 0)
+        return;
+    m_whole = composing.result();
+    m_wholeKey = m_composingKey;
 }
 
 QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
@@ -402,6 +465,10 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         return nullptr;
     }
     QQuickWindow* win = window();
+    if (!m_framed) {
+        takeComposed();
+        m_framed = true;
+    }
     if (!node) {
         node = new HudNode;
         for (bool filtered : hudPieceFiltered)
@@ -425,8 +492,13 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         washPiece->setTexture(node->whole.get());
         washPiece->setRect(bounds);
         washPiece->setSourceRect(QRectF(QPointF(0, 0), node->whole->textureSize()));
-        for (int i = 1; i < hudPieces; ++i)
-            hide(imageChild(node, i));
+        for (int i = 1; i < hudPieces; ++i) {
+            QSGImageNode* piece = imageChild(node, i);
+            // A renderer draws no image node without a texture, even an empty one.
+            if (!piece->texture())
+                piece->setTexture(node->whole.get());
+            hide(piece);
+        }
         return node;
     }
     if (m_asked != wholeKey) {
@@ -512,7 +584,23 @@ void NeonGlow::setRadius(qreal r)
 NeonGlow::NeonGlow(QQuickItem* parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
-    connect(this, &NeonGlow::changed, this, [this] { update(); });
+    connect(this, &NeonGlow::changed, this, [this] {
+        prepare();
+        update();
+    });
+}
+
+void NeonGlow::componentComplete()
+{
+    QQuickItem::componentComplete();
+    prepare();
+}
+
+void NeonGlow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        prepare();
 }
 
 namespace {
@@ -577,7 +665,18 @@ qreal glowExtent(bool soft, qreal intensity)
     return std::ceil((soft ? 14 : 36 * intensity) * 0.9) + 2;
 }
 
-GlowSlices glowSlices(QSize size, const GlowStyle& style)
+namespace {
+
+/// The patch a glow of `size` and `style` is laid out from: its size, its margin (the corner
+/// and the blur's reach past it) and the key that items of one look share it under.
+struct GlowPatch
+{
+    int width, height, margin;
+    qreal extent, radius;
+    QString key;
+};
+
+GlowPatch glowPatch(QSize size, const GlowStyle& style)
 {
     const int w = size.width();
     const int h = size.height();
@@ -594,11 +693,6 @@ GlowSlices glowSlices(QSize size, const GlowStyle& style)
     const int m = int(std::ceil(e + std::max(rad, shrink))) + reach + 1;
     const int pw = std::min(w, 2 * m + 1);
     const int ph = std::min(h, 2 * m + 1);
-
-    // Items of one look share their patch; the look count is small, the bound only a guard.
-    // Each window renders on its own thread, so the shared patches are taken under a lock.
-    static QMutex lock;
-    static QHash<QString, QImage> patches;
     const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6 %7")
                             .arg(pw)
                             .arg(ph)
@@ -607,6 +701,25 @@ GlowSlices glowSlices(QSize size, const GlowStyle& style)
                             .arg(rad)
                             .arg(style.soft)
                             .arg(e);
+    return {pw, ph, m, e, rad, key};
+}
+
+} // namespace
+
+GlowSlices glowSlices(QSize size, const GlowStyle& style)
+{
+    const int w = size.width();
+    const int h = size.height();
+    const GlowPatch patch = glowPatch(size, style);
+    const int m = patch.margin;
+    const int pw = patch.width;
+    const int ph = patch.height;
+    const QString& key = patch.key;
+
+    // Items of one look share their patch; the look count is small, the bound only a guard.
+    // Each window renders on its own thread, so the shared patches are taken under a lock.
+    static QMutex lock;
+    static QHash<QString, QImage> patches;
     GlowSlices out{{}, key, {}};
     {
         const QMutexLocker locked(&lock);
@@ -614,7 +727,7 @@ GlowSlices glowSlices(QSize size, const GlowStyle& style)
         if (found == patches.cend()) {
             if (patches.size() >= 64)
                 patches.clear();
-            found = patches.insert(key, renderGlow(pw, ph, e, rad, style));
+            found = patches.insert(key, renderGlow(pw, ph, patch.extent, patch.radius, style));
         }
         out.patch = *found;
     }
@@ -664,8 +777,26 @@ public:
 
 } // namespace
 
+void NeonGlow::prepare()
+{
+    // While the window is being built its interface thread is busy and the other core mostly
+    // idle: the patch is drawn there, and the first frame finds it made.
+    if (m_framed || !isComponentComplete() || m_intensity <= 0)
+        return;
+    const QSize size(int(std::ceil(width())), int(std::ceil(height())));
+    if (size.isEmpty())
+        return;
+    const GlowStyle style{m_color, m_intensity, m_radius, m_soft};
+    QString key = glowPatch(size, style).key;
+    if (key == m_preparedKey)
+        return;
+    m_preparedKey = std::move(key);
+    drawingPool().start([size, style] { glowSlices(size, style); });
+}
+
 QSGNode* NeonGlow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
+    m_framed = true;
     const int w = int(std::ceil(width()));
     const int h = int(std::ceil(height()));
     auto* node = static_cast<GlowNode*>(old);

@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <atomic>
+#include <memory>
+
 class QSGTransformNode;
 
 namespace numerology {
@@ -32,9 +35,11 @@ private:
     QMetaObject::Connection m_frames;
 };
 
-/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid. A first
-/// frame draws it as scene-graph pieces from small textures; once the window has been quiet for
-/// a moment it is drawn whole into one image, off the interface thread, and shown from that.
+/// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid, shown
+/// from one image of its whole size drawn off the interface thread. Its first frame takes the
+/// image begun as soon as the item had a window and a size; after a change of size or colour,
+/// frames draw it as scene-graph pieces from small textures until the window has been quiet
+/// for a moment and the image of the new size is ready.
 class HudPainter : public PixelAlignedItem
 {
     Q_OBJECT
@@ -65,12 +70,23 @@ signals:
     void inputsChanged();
     void painted();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
 private:
+    qreal pixelRatio() const;
     QString wholeKey() const;
     void settle();
+    /// Before the first frame: begins the whole image for the current size and colours.
+    void composeAhead();
+    /// Before the first frame: takes the image begun for the current size, waiting for it.
+    void takeComposed();
 
     QTimer m_quiet;
     QFutureWatcher<QImage> m_composing;
+    /// The number of the image last asked for; an older one still waiting is skipped.
+    std::shared_ptr<std::atomic<quint64>> m_latest = std::make_shared<std::atomic<quint64>>(0);
     QString m_composingKey;
     QImage m_whole;
     QString m_wholeKey, m_asked;
@@ -79,6 +95,7 @@ private:
     QColor m_background{0x07, 0x0A, 0x12};
     bool m_dark = true;
     int m_paintCount = 0;
+    bool m_framed = false;
 
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
@@ -140,14 +157,22 @@ public:
 signals:
     void changed();
 
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+
 private:
+    /// Before the first frame: draws the patch for the current size and look off the
+    /// interface thread.
+    void prepare();
+    QString m_preparedKey;
+    bool m_framed = false;
+
     QColor m_color{0xB4, 0x6B, 0xFF};
     qreal m_intensity = 1.0;
     qreal m_radius = 0;
     bool m_soft = false;
-
-protected:
-    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
 };
 
 /// A rounded panel: a diagonal gradient from `tint` at the top left to `base` at the bottom

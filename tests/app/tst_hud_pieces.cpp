@@ -128,6 +128,18 @@ private slots:
         QTest::newRow("phone, dark") << QSize(390, 844) << true;
         QTest::newRow("odd size, light") << QSize(517, 263) << false;
     }
+    /// What QPainter draws for the background of `size` over black.
+    static QImage paintedHud(QSize size, const QColor& background, bool dark)
+    {
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::black);
+        QPainter p(&painted);
+        paintHud(p, QSizeF(size), violet, pink, background, dark);
+        return painted;
+    }
+
+    // The first frame shows the whole image drawn while the window was built; after a resize the
+    // pieces show until it settles. Both must look as QPainter draws the background.
     void backgroundLooksPainted()
     {
         QFETCH(QSize, size);
@@ -140,25 +152,27 @@ private slots:
         hud->setSecondary(pink);
         hud->setBackground(background);
         hud->setDark(dark);
-        const QImage pieces = shown(window, hud, size);
-        QCOMPARE(pieces.size(), size);
-        QCOMPARE(hud->paintCount(), 1);
-
-        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::black);
-        QPainter p(&painted);
-        paintHud(p, QSizeF(size), violet, pink, background, dark);
-        p.end();
-
+        const QImage first = shown(window, hud, size);
+        QCOMPARE(first.size(), size);
+        QVERIFY(hud->settled());
+        QCOMPARE(hud->paintCount(), 0);
         // The wash and the glows are smooth: interpolated from small textures they round up to
         // a few steps apart.
-        const int worst = worstDifference(pieces, painted);
-        QVERIFY2(worst <= 3, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+        int worst = worstDifference(first, paintedHud(size, background, dark));
+        QVERIFY2(worst <= 3, qPrintable(QStringLiteral("first frame differs by %1").arg(worst)));
         // The grid is there: a line pixel differs from the one beside it.
-        QVERIFY(pieces.pixel(36, 100) != pieces.pixel(37, 100));
+        QVERIFY(first.pixel(36, 100) != first.pixel(37, 100));
+
+        const QSize half = size / 2;
+        hud->setSize(half);
+        const QImage pieces = window.grabWindow().copy(QRect(QPoint(), half));
+        QVERIFY(!hud->settled());
+        QCOMPARE(hud->paintCount(), 1);
+        worst = worstDifference(pieces, paintedHud(half, background, dark));
+        QVERIFY2(worst <= 3, qPrintable(QStringLiteral("pieces differ by %1").arg(worst)));
 
         // A change of size lays the same textures out again; a change of colour remakes them.
-        hud->setSize(size / 2);
+        hud->setSize(size);
         window.grabWindow();
         QCOMPARE(hud->paintCount(), 1);
         hud->setDark(!dark);
@@ -166,8 +180,8 @@ private slots:
         QCOMPARE(hud->paintCount(), 2);
     }
 
-    // Once quiet, the background is shown from one image of its whole size; that must be the
-    // pieces' picture to the pixel, and a resize must show the pieces again until it settles.
+    // The whole image must be the pieces' picture to the pixel: the first frame shows one, a
+    // resize the other until it settles.
     void backgroundSettlesIntoTheSamePicture_data() { backgroundLooksPainted_data(); }
     void backgroundSettlesIntoTheSamePicture()
     {
@@ -180,17 +194,22 @@ private slots:
         hud->setSecondary(pink);
         hud->setBackground(dark ? darkBackground : lightBackground);
         hud->setDark(dark);
-        for (const QSize shownSize : {size, size / 2}) {
-            const QImage pieces = shown(window, hud, shownSize);
+        const QImage first = shown(window, hud, size);
+        QVERIFY(hud->settled());
+        for (const QSize shownSize : {size / 2, size}) {
+            hud->setSize(shownSize);
+            const QImage pieces = window.grabWindow().copy(QRect(QPoint(), shownSize));
             QVERIFY(!hud->settled());
             QTRY_VERIFY(hud->settled());
             const QImage whole = window.grabWindow().copy(QRect(QPoint(), shownSize));
             QCOMPARE(worstDifference(whole, pieces), 0);
+            if (shownSize == size)
+                QCOMPARE(worstDifference(first, pieces), 0);
         }
         // Away and back before it settles: the pieces are on screen, so it has not settled.
-        hud->setSize(size);
-        window.grabWindow();
         hud->setSize(size / 2);
+        window.grabWindow();
+        hud->setSize(size);
         window.grabWindow();
         QVERIFY(!hud->settled());
         QTRY_VERIFY(hud->settled());

@@ -190,13 +190,14 @@ Item {
         onActivated: if (shell.Window.window) shell.Window.window.close()
     }
 
+    // Sized by bindings, not anchors: anchors wait for the whole shell to be complete, and the
+    // tab and the background are made at their final size only if the frame has it by then.
     Item {
         id: frame
 
-        anchors.top: appBar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        y: appBar.height
+        width: parent.width
+        height: parent.height - y
 
         // The tab's own controls come first in the Tab order, then the navigation.
         HudBackground {

@@ -91,6 +91,8 @@ ApplicationWindow {
         anchors.top: readOnlyBanner.bottom
         active: App.store.loaded
         sourceComponent: HomeShell {
+            width: shellLoader.width
+            height: shellLoader.height
             onOpenHelp: window.made(helpPage).show()
             onOpenApps: window.made(appsPage).show()
             onNewPerson: window.made(editor).openFor(true)

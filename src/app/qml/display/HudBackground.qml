@@ -9,7 +9,8 @@ Item {
     HudPainter {
         id: painter
 
-        anchors.fill: parent
+        width: parent.width
+        height: parent.height
         primary: HudTheme.primary
         secondary: HudTheme.secondary
         background: HudTheme.background
@@ -18,6 +19,7 @@ Item {
     Item {
         id: holder
 
-        anchors.fill: parent
+        width: parent.width
+        height: parent.height
     }
 }
