@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRawFont>
@@ -148,10 +149,19 @@ QFont appFont(const QString& sample)
     return font;
 }
 
+namespace {
+
+QUrl mainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Numerology/Main.qml"));
+}
+
+} // namespace
+
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Numerology/Main.qml")));
+    engine.load(mainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return nullptr;
     return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
@@ -159,6 +169,10 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)
 
 QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
 {
+    // The window's types start loading on the engine's own thread while this one settles the
+    // face of the language; loading the window then waits only for what is left of that.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    const QQmlComponent ahead(&engine, mainWindowUrl(), QQmlComponent::Asynchronous);
     // The catalog and the saved language were settled when the context was built, so the
     // window is drawn in the user's language from its first frame.
     context.attach(engine);
