@@ -158,13 +158,25 @@ QUrl mainWindowUrl()
 
 } // namespace
 
+void prepareEngine(QQmlApplicationEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine adds a file selector with its first document, and the selector then looks for
+    // a variant of every document the app loads in folders named after the platform and the
+    // locale. The app has none, so an empty first document lets it be taken out at once.
+    engine.loadData("import QtQml\nQtObject {}");
+    for (QQmlAbstractUrlInterceptor* interceptor : engine.urlInterceptors())
+        engine.removeUrlInterceptor(interceptor);
+}
+
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(mainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return nullptr;
-    return qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    // The last document loaded is the window's.
+    return qobject_cast<QQuickWindow*>(engine.rootObjects().constLast());
 }
 
 QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
@@ -219,6 +231,7 @@ int runApp(QGuiApplication& app)
 
     AppContext context;
     QQmlApplicationEngine engine;
+    prepareEngine(engine);
     // The window opens where it was last, or at a size that fits the screen.
     WindowPlacement placement(context.prefs());
     const Placement start = placement.initial();

@@ -24,6 +24,10 @@ void setupApplication(QGuiApplication& app);
 /// that must win over the system's choice for their script (Odia).
 QFont appFont(const QString& sample = {});
 
+/// Sets a new engine up for the app's documents, before anything is loaded into it or initial
+/// properties are given to it.
+void prepareEngine(QQmlApplicationEngine& engine);
+
 /// Loads the main window into the engine; nullptr when it could not be created.
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);
 

@@ -145,6 +145,7 @@ struct RunningApp
         : context(std::make_unique<AppContext>(QString(), nullptr, serviceBase)),
           engine(std::make_unique<QQmlApplicationEngine>())
     {
+        prepareEngine(*engine);
         window = launchApp(*context, *engine);
     }
     ~RunningApp() { quit(); }

@@ -68,6 +68,7 @@ private slots:
         m_context = std::make_unique<AppContext>(QString(), nullptr,
                                                  QStringLiteral("https://service.invalid"));
         m_engine = std::make_unique<QQmlApplicationEngine>();
+        prepareEngine(*m_engine);
         m_window = launchApp(*m_context, *m_engine);
         QVERIFY(m_window);
         QVERIFY(testing::waitFor([&] { return m_window->property("shell").value<QObject*>(); },

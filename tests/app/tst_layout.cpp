@@ -401,6 +401,7 @@ void LayoutCheck::initTestCase()
 
     m_context = std::make_unique<AppContext>(prefsPath, nullptr, m_service->base());
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    prepareEngine(*m_engine);
     m_context->attach(*m_engine);
     m_window = loadMainWindow(*m_engine);
     QVERIFY(m_window);

@@ -28,6 +28,7 @@ struct StartedApp
         const QString path = dir.filePath(QStringLiteral("preferences.json"));
         writeStore(path, count);
         context = std::make_unique<AppContext>(path, nullptr, QStringLiteral("http://127.0.0.1:9"));
+        prepareEngine(engine);
         window = launchApp(*context, engine);
     }
 

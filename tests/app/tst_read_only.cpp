@@ -42,6 +42,7 @@ private slots:
         {
             auto context = std::make_unique<AppContext>(path);
             auto engine = std::make_unique<QQmlApplicationEngine>();
+            prepareEngine(*engine);
             QQuickWindow* window = launchApp(*context, *engine);
             QVERIFY(window);
             QTRY_VERIFY(context->store().loaded());

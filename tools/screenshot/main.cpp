@@ -104,6 +104,7 @@ int main(int argc, char* argv[])
 
     AppContext context(prefsPath);
     QQmlApplicationEngine engine;
+    prepareEngine(engine);
     context.attach(engine);
     QQuickWindow* window = loadMainWindow(engine);
     if (!window)
