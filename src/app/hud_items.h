@@ -37,7 +37,7 @@ private:
 
 /// The HUD background: a vertical wash, two soft radial glows and a faint 36-pixel grid, shown
 /// from one image of its whole size drawn off the interface thread. Its first frame takes the
-/// image begun as soon as the item had a window and a size; after a change of size or colour,
+/// image begun as soon as the item had a size; after a change of size or colour,
 /// frames draw it as scene-graph pieces from small textures until the window has been quiet
 /// for a moment and the image of the new size is ready.
 class HudPainter : public PixelAlignedItem
