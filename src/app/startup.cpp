@@ -156,14 +156,20 @@ QUrl mainWindowUrl()
     return QUrl(QStringLiteral("qrc:/qt/qml/Numerology/Main.qml"));
 }
 
+/// Where the app's own QML modules are found (adding it again changes nothing).
+void addAppImportPath(QQmlEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
 } // namespace
 
 void prepareEngine(QQmlApplicationEngine& engine)
 {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    addAppImportPath(engine);
     // The engine adds a file selector with its first document, and the selector then looks for
     // a variant of every document the app loads in folders named after the platform and the
-    // locale. The app has none, so an empty first document lets it be taken out at once.
+    // locale. The app has none, so a first document holding nothing lets it be taken out at once.
     engine.loadData("import QtQml\nQtObject {}");
     for (QQmlAbstractUrlInterceptor* interceptor : engine.urlInterceptors())
         engine.removeUrlInterceptor(interceptor);
@@ -171,7 +177,7 @@ void prepareEngine(QQmlApplicationEngine& engine)
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine)
 {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    addAppImportPath(engine);
     engine.load(mainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return nullptr;
@@ -183,7 +189,7 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
 {
     // The window's types start loading on the engine's own thread while this one settles the
     // face of the language; loading the window then waits only for what is left of that.
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    addAppImportPath(engine);
     const QQmlComponent ahead(&engine, mainWindowUrl(), QQmlComponent::Asynchronous);
     // The catalog and the saved language were settled when the context was built, so the
     // window is drawn in the user's language from its first frame.
