@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(hud->paintCount(), 2);
     }
 
+    // While a window is built the background passes through sizes on the way to its own; the
+    // first frame must show the image of the size it ends at, not one begun for another.
+    void firstFrameShowsTheLastSize()
+    {
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        auto* hud = new HudPainter;
+        hud->setPrimary(violet);
+        hud->setSecondary(pink);
+        hud->setBackground(darkBackground);
+        for (const QSize passed : {QSize(1280, 744), QSize(1279, 744), QSize(300, 200)})
+            hud->setSize(passed);
+        const QSize size(1183, 744);
+        const QImage first = shown(window, hud, size);
+        QVERIFY(hud->settled());
+        QCOMPARE(hud->paintCount(), 0);
+        const int worst = worstDifference(first, paintedHud(size, darkBackground, true));
+        QVERIFY2(worst <= 3, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+    }
+
     // The whole image must be the pieces' picture to the pixel: the first frame shows one, a
     // resize the other until it settles.
     void backgroundSettlesIntoTheSamePicture_data() { backgroundLooksPainted_data(); }
