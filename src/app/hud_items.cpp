@@ -494,7 +494,7 @@ QSGNode* HudPainter::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         washPiece->setSourceRect(QRectF(QPointF(0, 0), node->whole->textureSize()));
         for (int i = 1; i < hudPieces; ++i) {
             QSGImageNode* piece = imageChild(node, i);
-            // A renderer draws no image node without a texture, even an empty one.
+            // The software renderer cannot take an image node without a texture, even a hidden one.
             if (!piece->texture())
                 piece->setTexture(node->whole.get());
             hide(piece);
@@ -781,7 +781,8 @@ void NeonGlow::prepare()
 {
     // While the window is being built its interface thread is busy and the other core mostly
     // idle: the patch is drawn there, and the first frame finds it made.
-    if (m_framed || !isComponentComplete() || m_intensity <= 0)
+    // A hidden glow (most of the triangle's) may never be drawn: nothing is made for it ahead.
+    if (m_framed || !isComponentComplete() || m_intensity <= 0 || !isVisible())
         return;
     const QSize size(int(std::ceil(width())), int(std::ceil(height())));
     if (size.isEmpty())

@@ -37,6 +37,17 @@ int worstDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
+/// A background in the app's colours, on the dark or the light theme.
+HudPainter* makeHud(bool dark)
+{
+    auto* hud = new HudPainter;
+    hud->setPrimary(violet);
+    hud->setSecondary(pink);
+    hud->setBackground(dark ? darkBackground : lightBackground);
+    hud->setDark(dark);
+    return hud;
+}
+
 /// What the window shows of `item` placed at `at`, from the whole pixel nearest to it.
 QImage shown(QQuickWindow& window, QQuickItem* item, QSize size, QPointF at = {})
 {
@@ -147,11 +158,7 @@ private slots:
         const QColor background = dark ? darkBackground : lightBackground;
         QQuickWindow window;
         window.setColor(Qt::black);
-        auto* hud = new HudPainter;
-        hud->setPrimary(violet);
-        hud->setSecondary(pink);
-        hud->setBackground(background);
-        hud->setDark(dark);
+        auto* hud = makeHud(dark);
         const QImage first = shown(window, hud, size);
         QCOMPARE(first.size(), size);
         QVERIFY(hud->settled());
@@ -186,10 +193,7 @@ private slots:
     {
         QQuickWindow window;
         window.setColor(Qt::black);
-        auto* hud = new HudPainter;
-        hud->setPrimary(violet);
-        hud->setSecondary(pink);
-        hud->setBackground(darkBackground);
+        auto* hud = makeHud(true);
         for (const QSize passed : {QSize(1280, 744), QSize(1279, 744), QSize(300, 200)})
             hud->setSize(passed);
         const QSize size(1183, 744);
@@ -209,11 +213,7 @@ private slots:
         QFETCH(bool, dark);
         QQuickWindow window;
         window.setColor(Qt::black);
-        auto* hud = new HudPainter;
-        hud->setPrimary(violet);
-        hud->setSecondary(pink);
-        hud->setBackground(dark ? darkBackground : lightBackground);
-        hud->setDark(dark);
+        auto* hud = makeHud(dark);
         const QImage first = shown(window, hud, size);
         QVERIFY(hud->settled());
         for (const QSize shownSize : {size / 2, size}) {

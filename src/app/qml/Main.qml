@@ -91,6 +91,8 @@ ApplicationWindow {
         anchors.top: readOnlyBanner.bottom
         active: App.store.loaded
         sourceComponent: HomeShell {
+            // Sized as it is made, not once the Loader has it: its background then knows its size
+            // before the tab is built.
             width: shellLoader.width
             height: shellLoader.height
             onOpenHelp: window.made(helpPage).show()
