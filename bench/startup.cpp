@@ -206,13 +206,16 @@ int main(int argc, char** argv)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                    QStringLiteral("offscreen:configfile=") + config);
     }
-    // Each case has data and config folders of its own, prepared before the first run.
+    // Each case has data, config and cache folders of its own, prepared before the first run.
     const auto scratchEnv = [&](const QString& name, const std::string& preferences) {
         QProcessEnvironment e = env;
         const QString data = scratch.filePath(name + QStringLiteral("/data"));
         e.insert(QStringLiteral("XDG_DATA_HOME"), data);
         e.insert(QStringLiteral("XDG_CONFIG_HOME"),
                  scratch.filePath(name + QStringLiteral("/config")));
+        // What a start notes for the next one stays with its case, as with one user.
+        e.insert(QStringLiteral("XDG_CACHE_HOME"),
+                 scratch.filePath(name + QStringLiteral("/cache")));
         // A copy of the app running elsewhere on the machine must not take these starts over.
         const QString runtime = scratch.filePath(name + QStringLiteral("/runtime"));
         QDir().mkpath(runtime);

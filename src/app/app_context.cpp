@@ -20,9 +20,12 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace numerology {
@@ -38,6 +41,9 @@ AppContext::AppContext(const QString& prefsPath, QObject* parent, const QString&
     const QString base = serviceBase.isEmpty() ? build_config::familyServiceBase() : serviceBase;
     m_prefs = prefsPath.isEmpty() ? std::make_unique<Preferences>()
                                   : std::make_unique<Preferences>(prefsPath);
+    m_cacheFolder = prefsPath.isEmpty()
+                        ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                        : QFileInfo(prefsPath).absolutePath();
     m_i18n = std::make_unique<I18n>();
     // Only the saved language is read now; the file chosen here gives any other when needed.
     m_i18n->initI18n(m_prefs.get(), [path = taviContentPath(*m_prefs)] {
@@ -121,6 +127,15 @@ void AppContext::attach(QQmlEngine& engine)
     QGuiApplication::setFont(appFont(langName(m_i18n->appLang())));
     QQmlEngine* e = &engine;
     connect(m_i18n.get(), &I18n::appLangChanged, e, [e] { e->retranslate(); });
+}
+
+QString AppContext::firstScreenFontsPath() const
+{
+    if (m_cacheFolder.isEmpty())
+        return {};
+    return QDir(m_cacheFolder)
+        .filePath(QStringLiteral("first-screen-fonts-") + m_i18n->appLang() +
+                  QStringLiteral(".txt"));
 }
 
 void AppContext::start()

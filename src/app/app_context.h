@@ -67,6 +67,9 @@ public:
     /// Loads the store, then takes over a newer profile of another family app, now and on
     /// every return to the foreground.
     void start();
+    /// Where the fonts of the first screen in the current language are noted between starts: the
+    /// user's cache folder, or beside the preferences file the context was given.
+    QString firstScreenFontsPath() const;
 
 signals:
     void darkChanged();
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<TaviLink> m_link;
     std::unique_ptr<TaviHelp> m_help;
     std::unique_ptr<TaviUpdater> m_updater;
+    QString m_cacheFolder;
     bool m_dark = true;
 };
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/app_context.h"
+#include "app/first_screen_fonts.h"
 #include "app/single_instance.h"
 #include "app/window_placement.h"
 #include "config/build_config.h"
@@ -194,6 +195,14 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
     // The catalog and the saved language were settled when the context was built, so the
     // window is drawn in the user's language from its first frame.
     context.attach(engine);
+    // Meanwhile this thread makes the fonts the last start's first screen used, until the
+    // types are loaded. The loader thread hands this thread its results and its plugins'
+    // set-up as posted events of the user type; delivering those lets it go on meanwhile.
+    const QString fontsPath = context.firstScreenFontsPath();
+    FirstScreenFonts::load(fontsPath).warm([&ahead] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
+        return ahead.isLoading();
+    });
     QQuickWindow* window = loadMainWindow(engine);
     if (!window)
         return nullptr;
@@ -205,11 +214,15 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
     // The saved people are read once the loaded window is on screen, since its first frame
     // shows none of them.
     auto firstLoaded = std::make_shared<QMetaObject::Connection>();
-    *firstLoaded =
-        QObject::connect(window, &QQuickWindow::frameSwapped, &context, [&context, firstLoaded] {
+    *firstLoaded = QObject::connect(
+        window, &QQuickWindow::frameSwapped, &context, [&context, window, fontsPath, firstLoaded] {
             if (!context.store().loaded())
                 return;
             QObject::disconnect(*firstLoaded);
+            // Noted before the saved people fill the pickers, which the first screen does not show.
+            QTimer::singleShot(0, window, [window, fontsPath] {
+                FirstScreenFonts::collect(*window).save(fontsPath);
+            });
             QTimer::singleShot(0, &context, [&context] { context.store().readSavedPeople(); });
         });
     QObject::connect(

@@ -2,10 +2,12 @@
 // pickers show; what else the first frame leaves for later is there as soon as it is asked for.
 
 #include "app/app_context.h"
+#include "app/first_screen_fonts.h"
 #include "app/startup.h"
 #include "store/num_store.h"
 #include "store/preferences.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -79,6 +81,20 @@ private slots:
         QCOMPARE(context.store().peopleCount(), 200);
         QTRY_COMPARE(context.store().peopleModel()->rowCount(), 200);
         QCOMPARE(context.store().people().at(199).name, QStringLiteral("Client 199"));
+    }
+
+    // The fonts of the first screen are noted once it is drawn, beside the store the app was
+    // given, for the next start to make while its types load.
+    void theFirstScreensFontsAreNotedForTheNextStart()
+    {
+        StartedApp app(200);
+        QVERIFY(app.window);
+        const QString path = app.context->firstScreenFontsPath();
+        QVERIFY(path.startsWith(app.dir.path()));
+        QVERIFY(path.endsWith(QStringLiteral("first-screen-fonts-en.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), 20000);
+        const FirstScreenFonts noted = FirstScreenFonts::load(path);
+        QVERIFY(noted.samples().size() > 5);
     }
 
     // The icon's sizes are decoded once the window is drawn, and the window then carries them.
