@@ -1,12 +1,11 @@
 #include "app/first_screen_fonts.h"
 
-#include <QDir>
+#include "store/files.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -182,10 +181,7 @@ bool FirstScreenFonts::save(const QString& path) const
     if (current.open(QIODevice::ReadOnly) && current.read(maxFileBytes + 1) == bytes)
         return true;
     current.close();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return files::writeAtomically(path, bytes);
 }
 
 int FirstScreenFonts::warm(const std::function<bool()>& keepGoing) const
