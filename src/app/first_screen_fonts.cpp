@@ -3,6 +3,7 @@
 #include "store/files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -98,6 +100,18 @@ bool usableSize(const QFont& font)
     return font.pointSizeF() > 0 && font.pointSizeF() <= maxPointSize;
 }
 
+/// The file's bytes, one past the cap at most; none when it is not a plain file, since a pipe put
+/// in its place would hold the start up until something wrote to it.
+std::optional<QByteArray> readCapped(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(FirstScreenFonts::maxFileBytes + 1);
+}
+
 } // namespace
 
 bool FirstScreenFonts::Sample::operator==(const Sample& other) const
@@ -151,11 +165,8 @@ FirstScreenFonts FirstScreenFonts::parse(const QByteArray& bytes)
 
 FirstScreenFonts FirstScreenFonts::load(const QString& path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(maxFileBytes + 1);
-    return bytes.size() > maxFileBytes ? FirstScreenFonts() : parse(bytes);
+    const std::optional<QByteArray> bytes = readCapped(path);
+    return !bytes || bytes->size() > maxFileBytes ? FirstScreenFonts() : parse(*bytes);
 }
 
 QByteArray FirstScreenFonts::serialize() const
@@ -177,10 +188,8 @@ bool FirstScreenFonts::save(const QString& path) const
     if (path.isEmpty())
         return false;
     const QByteArray bytes = serialize();
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.read(maxFileBytes + 1) == bytes)
+    if (readCapped(path) == bytes)
         return true;
-    current.close();
     return files::writeAtomically(path, bytes);
 }
 

@@ -141,6 +141,10 @@ private slots:
         QTest::newRow("a point size beyond any screen")
             << head + line(QString(plainFont).replace(u",-1,14,"_s, u",500,-1,"_s), families, {})
             << 0;
+        QTest::newRow("absurd weight, style, stretch and spacing")
+            << head + line(u"Noto Sans,-1,14,5,99999,7,0,0,0,0,9,1,1e30,1e30,99999,1"_s, families,
+                           QStringLiteral("abc"))
+            << 1;
         QTest::newRow("no family") << head + line(plainFont, {}, QStringLiteral("abc")) << 0;
         QTest::newRow("nine families")
             << head + line(plainFont, QStringLiteral("a,b,c,d,e,f,g,h,i"), {}) << 0;
@@ -164,6 +168,8 @@ private slots:
         QCOMPARE(fonts.samples().size(), samples);
         for (const FirstScreenFonts::Sample& s : fonts.samples())
             QVERIFY(s.font.pixelSize() > 0 && s.font.pixelSize() <= 256);
+        // Whatever is kept can be laid out.
+        QCOMPARE(fonts.warm([] { return true; }), samples);
 
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("notes.txt")));
@@ -185,6 +191,19 @@ private slots:
         file.close();
         QVERIFY(FirstScreenFonts::load(file.fileName()).isEmpty());
         QVERIFY(FirstScreenFonts::load(dir.filePath(QStringLiteral("missing.txt"))).isEmpty());
+    }
+
+    // A pipe put where the notes are kept would block a read until something wrote to it.
+    void aPipeInPlaceOfTheFileHoldsNothingUp()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("first-screen-fonts-en.txt"));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(FirstScreenFonts::load(path).isEmpty());
+        const FirstScreenFonts fonts = FirstScreenFonts::parse(
+            "first-screen-fonts 1\n" + line(plainFont, QStringLiteral("Noto Sans"), {}));
+        QVERIFY(fonts.save(path));
+        QCOMPARE(FirstScreenFonts::load(path).samples(), fonts.samples());
     }
 
     void warmingStopsWhenAskedTo()
