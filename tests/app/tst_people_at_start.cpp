@@ -147,10 +147,13 @@ private slots:
             if (rowsWhenOpened >= 0 || !context.store().loaded())
                 return;
             QObject* button = window->findChild<QObject*>(QStringLiteral("savedPeopleButton"));
-            QObject* list = window->findChild<QObject*>(QStringLiteral("savedPeopleMenu"));
-            if (!button || !list)
+            if (!button)
                 return;
+            // The list is made by the click that opens it.
+            QVERIFY(!window->findChild<QObject*>(QStringLiteral("savedPeopleMenu")));
             QMetaObject::invokeMethod(button, "clicked");
+            auto* list = window->findChild<QObject*>(QStringLiteral("savedPeopleMenu"));
+            QVERIFY(list && list->property("visible").toBool());
             rowsWhenOpened = context.store().peopleModel()->rowCount();
         });
         QTRY_VERIFY_WITH_TIMEOUT(rowsWhenOpened >= 0, 20000);

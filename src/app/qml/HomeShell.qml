@@ -373,8 +373,9 @@ Item {
             ToolButton {
                 id: langButton
 
-                // The entries, each in its own script, are made on the first opening: shaping
-                // 17 scripts would otherwise cost every start of the app.
+                // The menu and its entries, each in its own script, are made on the first
+                // opening: shaping 17 scripts, and the menu's shadow, would otherwise cost every
+                // start of the app.
                 property bool menuUsed: false
 
                 objectName: "languageButton"
@@ -382,14 +383,13 @@ Item {
                 leftPadding: shell.wide ? 8 : 4
                 rightPadding: shell.wide ? 8 : 4
                 onClicked: {
-                    if (menuUsed) {
-                        langMenu.open()
-                    } else {
+                    const menu = shell.made(langMenu)
+                    if (!menuUsed) {
                         // The new entries are laid out first, so the menu opens at its size.
                         menuUsed = true
-                        langMenu.contentItem.forceLayout()
-                        langMenu.open()
+                        menu.contentItem.forceLayout()
                     }
+                    menu.open()
                 }
 
                 FocusRing {}
@@ -418,36 +418,40 @@ Item {
                     }
                 }
 
-                Menu {
+                Loader {
                     id: langMenu
 
-                    objectName: "languageMenu"
-                    y: langButton.height
+                    active: false
+                    sourceComponent: Menu {
+                        objectName: "languageMenu"
+                        parent: langButton
+                        y: langButton.height
 
-                    Repeater {
-                        model: langButton.menuUsed ? App.languages : []
+                        Repeater {
+                            model: App.languages
 
-                        HudMenuItem {
-                            id: langItem
+                            HudMenuItem {
+                                id: langItem
 
-                            required property var modelData
+                                required property var modelData
 
-                            objectName: "lang_" + modelData.code
-                            Accessible.name: modelData.name
-                            onTriggered: App.setLang(modelData.code)
-                            contentItem: Row {
-                                spacing: 10
+                                objectName: "lang_" + modelData.code
+                                Accessible.name: modelData.name
+                                onTriggered: App.setLang(modelData.code)
+                                contentItem: Row {
+                                    spacing: 10
 
-                                Icon {
-                                    name: "check"
-                                    size: 18
-                                    color: HudTheme.accent
-                                    opacity: App.lang === langItem.modelData.code ? 1 : 0
-                                }
-                                HudText {
-                                    text: langItem.modelData.name
-                                    color: HudTheme.text
-                                    font.pixelSize: 14
+                                    Icon {
+                                        name: "check"
+                                        size: 18
+                                        color: HudTheme.accent
+                                        opacity: App.lang === langItem.modelData.code ? 1 : 0
+                                    }
+                                    HudText {
+                                        text: langItem.modelData.name
+                                        color: HudTheme.text
+                                        font.pixelSize: 14
+                                    }
                                 }
                             }
                         }

@@ -72,19 +72,26 @@ HudPanel {
             visible: bar.store.peopleCount > 0
             iconName: "group"
             tip: qsTr("Saved people") + " (Ctrl+F)"
-            onClicked: savedMenu.open()
+            onClicked: {
+                savedMenu.active = true
+                savedMenu.item.open()
+            }
 
-            PeoplePicker {
+            // Made on first use: a start shows the bar, not the list.
+            Loader {
                 id: savedMenu
 
-                objectName: "savedPeopleMenu"
-                // Hangs from the bar's right edge, never wider than the bar.
-                parent: bar
-                width: Math.min(360, bar.width)
-                x: bar.width - width
-                y: bar.height
-                showAligned: true
-                onPicked: (index, name, dobIso) => bar.store.loadPersonAt(index)
+                active: false
+                sourceComponent: PeoplePicker {
+                    objectName: "savedPeopleMenu"
+                    // Hangs from the bar's right edge, never wider than the bar.
+                    parent: bar
+                    width: Math.min(360, bar.width)
+                    x: bar.width - width
+                    y: bar.height
+                    showAligned: true
+                    onPicked: (index, name, dobIso) => bar.store.loadPersonAt(index)
+                }
             }
         }
         IconButton {
