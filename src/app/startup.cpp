@@ -185,8 +185,7 @@ void addAppImportPath(QQmlEngine& engine)
 std::unique_ptr<QQmlComponent> beginLoadingMainWindow(QQmlEngine& engine)
 {
     addAppImportPath(engine);
-    return std::make_unique<QQmlComponent>(&engine, mainWindowUrl(),
-                                           QQmlComponent::Asynchronous);
+    return std::make_unique<QQmlComponent>(&engine, mainWindowUrl(), QQmlComponent::Asynchronous);
 }
 
 } // namespace
