@@ -11,7 +11,6 @@
 
 #include <QDirIterator>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QIcon>
@@ -26,9 +25,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -89,37 +85,6 @@ void leaveOutPackedIconFont()
     FcConfigDestroy(config);
 }
 
-/// The process's font list, built once; a second caller waits for the first.
-void listFonts()
-{
-    static std::once_flag listed;
-    std::call_once(listed, leaveOutPackedIconFont);
-}
-
-/// Everything of setupApplication but the font list. The app's font only names faces: nothing
-/// here asks the font list for one.
-void setupToolkit(QGuiApplication& app)
-{
-#ifdef __GLIBC__
-    // Each write of a large practice's store builds buffers of megabytes. Taken from the
-    // system and given back every time, each write paid for fresh pages again (four times the
-    // write's own work with 10,000 saved people); kept in the heap, they are reused.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
-    if (!g_previousHandler)
-        g_previousHandler = qInstallMessageHandler(filterMessages);
-    app.setOrganizationName(QStringLiteral("TAVI"));
-    app.setApplicationName(QStringLiteral("numerology"));
-    app.setApplicationDisplayName(QStringLiteral("Numerology"));
-    // The desktop finds the menu entry, and so the icon and the group of windows, by this name.
-    app.setDesktopFileName(build_config::appId());
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    // Texts of the toolkit itself (picker, dialog buttons) stay in US English.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    app.setFont(appFont());
-}
-
 } // namespace
 
 QIcon appIcon()
@@ -134,9 +99,27 @@ QIcon appIcon()
 
 void setupApplication(QGuiApplication& app)
 {
-    setupToolkit(app);
+#ifdef __GLIBC__
+    // Each write of a large practice's store builds buffers of megabytes. Taken from the
+    // system and given back every time, each write paid for fresh pages again (four times the
+    // write's own work with 10,000 saved people); kept in the heap, they are reused.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+    if (!g_previousHandler)
+        g_previousHandler = qInstallMessageHandler(filterMessages);
     // Before the first font is asked for, which is when Qt reads the font list.
-    listFonts();
+    static const bool fontsListed = (leaveOutPackedIconFont(), true);
+    (void)fontsListed;
+    app.setOrganizationName(QStringLiteral("TAVI"));
+    app.setApplicationName(QStringLiteral("numerology"));
+    app.setApplicationDisplayName(QStringLiteral("Numerology"));
+    // The desktop finds the menu entry, and so the icon and the group of windows, by this name.
+    app.setDesktopFileName(build_config::appId());
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Texts of the toolkit itself (picker, dialog buttons) stay in US English.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    app.setFont(appFont());
 }
 
 QFont appFont(const QString& sample)
@@ -180,14 +163,6 @@ void addAppImportPath(QQmlEngine& engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
-/// Starts loading the window's types on the engine's own thread. Asked for again while that runs,
-/// the load already under way is the one waited for.
-std::unique_ptr<QQmlComponent> beginLoadingMainWindow(QQmlEngine& engine)
-{
-    addAppImportPath(engine);
-    return std::make_unique<QQmlComponent>(&engine, mainWindowUrl(), QQmlComponent::Asynchronous);
-}
-
 } // namespace
 
 void prepareEngine(QQmlApplicationEngine& engine)
@@ -215,7 +190,8 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
 {
     // The window's types start loading on the engine's own thread while this one settles the
     // face of the language; loading the window then waits only for what is left of that.
-    const std::unique_ptr<QQmlComponent> ahead = beginLoadingMainWindow(engine);
+    addAppImportPath(engine);
+    const QQmlComponent ahead(&engine, mainWindowUrl(), QQmlComponent::Asynchronous);
     // The catalog and the saved language were settled when the context was built, so the
     // window is drawn in the user's language from its first frame.
     context.attach(engine);
@@ -225,7 +201,7 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
     const QString fontsPath = context.firstScreenFontsPath();
     FirstScreenFonts::load(fontsPath).warm([&ahead] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
-        return ahead->isLoading();
+        return ahead.isLoading();
     });
     QQuickWindow* window = loadMainWindow(engine);
     if (!window)
@@ -266,26 +242,15 @@ QQuickWindow* launchApp(AppContext& context, QQmlApplicationEngine& engine)
 
 int runApp(QGuiApplication& app)
 {
-    setupToolkit(app);
-    // The font list is built beside the claim and the engine's set-up, which ask for no font,
-    // then read into the toolkit's font database, which every thread shares.
-    std::jthread fonts([] {
-        listFonts();
-        (void)QFontDatabase::families();
-    });
+    setupApplication(app);
     // A second start brings the running window forward instead of opening the store again.
     SingleInstance instance(QCoreApplication::applicationName());
     if (instance.claim() == SingleInstance::Role::HandedOver)
         return 0;
 
-    // Made after the engine, so that the window's types load meanwhile, but it outlives the engine.
-    std::optional<AppContext> built;
+    AppContext context;
     QQmlApplicationEngine engine;
     prepareEngine(engine);
-    // The style's set-up asks for fonts as the types load: the font list must be built by then.
-    listFonts();
-    const std::unique_ptr<QQmlComponent> ahead = beginLoadingMainWindow(engine);
-    AppContext& context = built.emplace();
     // The window opens where it was last, or at a size that fits the screen.
     WindowPlacement placement(context.prefs());
     const Placement start = placement.initial();
