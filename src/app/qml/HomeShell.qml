@@ -373,22 +373,16 @@ Item {
             ToolButton {
                 id: langButton
 
-                // The menu and its entries, each in its own script, are made on the first
-                // opening: shaping 17 scripts, and the menu's shadow, would otherwise cost every
-                // start of the app.
-                property bool menuUsed: false
-
                 objectName: "languageButton"
                 Accessible.name: qsTr("Language")
                 leftPadding: shell.wide ? 8 : 4
                 rightPadding: shell.wide ? 8 : 4
                 onClicked: {
+                    const first = !langMenu.active
                     const menu = shell.made(langMenu)
-                    if (!menuUsed) {
-                        // The new entries are laid out first, so the menu opens at its size.
-                        menuUsed = true
+                    // The new entries are laid out first, so the menu opens at its size.
+                    if (first)
                         menu.contentItem.forceLayout()
-                    }
                     menu.open()
                 }
 
@@ -418,6 +412,9 @@ Item {
                     }
                 }
 
+                // The menu and its entries, each in its own script, are made on the first
+                // opening: shaping 17 scripts, and the menu's shadow, would otherwise cost every
+                // start of the app.
                 Loader {
                     id: langMenu
 
